@@ -1,0 +1,73 @@
+#include "ledrimo/cheque/cheque_data.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace ledrimo {
+namespace {
+
+std::optional<std::string> optionalText(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+std::string_view chequeTypeText(ChequeType type) {
+  switch (type) {
+    case ChequeType::AccountPayee: return "account_payee";
+    case ChequeType::Crossed: return "crossed";
+    case ChequeType::NotCrossed: return "not_crossed";
+  }
+  return "account_payee";
+}
+
+std::optional<ChequeType> parseChequeType(std::string_view text) {
+  for (ChequeType type : {ChequeType::AccountPayee, ChequeType::Crossed, ChequeType::NotCrossed}) {
+    if (chequeTypeText(type) == text) return type;
+  }
+  return std::nullopt;
+}
+
+std::string todayText(const Clock& clock) { return localDateText(clock()); }
+
+ChequeData newCheque(std::string_view templateId, const Clock& clock) {
+  ChequeData cheque;
+  cheque.bankId = std::string(templateId);
+  cheque.date = todayText(clock);
+  return cheque;
+}
+
+Json chequeDataToJson(const ChequeData& cheque) {
+  Json json = Json::object();
+  if (cheque.id) json["id"] = *cheque.id;
+  if (cheque.chequeNumber) json["chequeNumber"] = *cheque.chequeNumber;
+  json["bankId"] = cheque.bankId;
+  json["chequeType"] = chequeTypeText(cheque.chequeType);
+  json["date"] = cheque.date;
+  json["payee"] = cheque.payee;
+  json["amount"] = cheque.amount ? Json(*cheque.amount) : Json(nullptr);
+  json["amountInWords"] = cheque.amountInWords;
+  return json;
+}
+
+ChequeData chequeDataFromJson(const Json& value) {
+  ChequeData cheque;
+  if (!value.is_object()) return cheque;
+  cheque.id = optionalText(value, "id");
+  cheque.chequeNumber = optionalText(value, "chequeNumber");
+  cheque.bankId = optionalText(value, "bankId").value_or("");
+  cheque.chequeType = parseChequeType(optionalText(value, "chequeType").value_or(""))
+                          .value_or(ChequeType::AccountPayee);
+  cheque.date = optionalText(value, "date").value_or("");
+  cheque.payee = optionalText(value, "payee").value_or("");
+  if (const auto it = value.find("amount"); it != value.end() && it->is_number()) {
+    const double amount = it->get<double>();
+    if (std::isfinite(amount)) cheque.amount = amount;
+  }
+  cheque.amountInWords = optionalText(value, "amountInWords").value_or("");
+  return cheque;
+}
+
+}  // namespace ledrimo
