@@ -1,0 +1,131 @@
+// The one JavaScript-facing API of the core. Values cross as plain JS values
+// (numbers, texts, arrays) or JSON text; nothing here throws into JavaScript.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ledrimo/cheque/amount_words.hpp"
+#include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/cheque/saved_payees.hpp"
+#include "ledrimo/cheque/text_rules.hpp"
+#include "ledrimo/store/key_value_store.hpp"
+#include <nlohmann/json.hpp>
+
+namespace ledrimo::wasm {
+namespace {
+
+using emscripten::val;
+
+// A JS number, or nothing for null, undefined and anything that is not a number.
+std::optional<double> optionalNumber(const val& value) {
+  if (!value.isNumber()) return std::nullopt;
+  return value.as<double>();
+}
+
+val textArray(const std::vector<std::string>& texts) {
+  val array = val::array();
+  for (const std::string& text : texts) array.call<void>("push", text);
+  return array;
+}
+
+template <size_t N>
+val textArray(const std::array<std::string, N>& texts) {
+  return textArray(std::vector<std::string>(texts.begin(), texts.end()));
+}
+
+std::vector<std::string> textsOf(const val& array) {
+  std::vector<std::string> texts;
+  if (!array.isArray()) return texts;
+  const auto length = array["length"].as<unsigned>();
+  for (unsigned i = 0; i < length; ++i) {
+    const val item = array[i];
+    if (item.isString()) texts.push_back(item.as<std::string>());
+  }
+  return texts;
+}
+
+val optionalTextArray(const std::optional<std::vector<std::string>>& texts) {
+  return texts ? textArray(*texts) : val::null();
+}
+
+// A KeyValueStore over a JS object with getItem(key) → text | null and
+// setItem(key, value) → "" or an error text. The JS side catches its own
+// exceptions, so none cross into the core.
+class JsStore final : public KeyValueStore {
+ public:
+  explicit JsStore(val object) : object_(std::move(object)) {}
+
+  std::optional<std::string> get(std::string_view key) const override {
+    const val value = object_.call<val>("getItem", std::string(key));
+    if (!value.isString()) return std::nullopt;
+    return value.as<std::string>();
+  }
+
+  Status set(std::string_view key, std::string_view value) override {
+    const val error = object_.call<val>("setItem", std::string(key), std::string(value));
+    if (error.isString() && !error.as<std::string>().empty()) return Error{error.as<std::string>()};
+    return Ok{};
+  }
+
+ private:
+  val object_;
+};
+
+std::string amountToWordsJs(val amount, std::string scale) {
+  return amountToWords(optionalNumber(amount), parseNumberingScale(scale));
+}
+
+val dateDigitBoxesJs(std::string date, bool skipYear) {
+  return textArray(dateDigitBoxes(date, skipYear ? SkipYear::On : SkipYear::Off));
+}
+
+std::string applyStarProtectionJs(std::string text, bool on) {
+  return applyStarProtection(text, on ? StarProtection::On : StarProtection::Off);
+}
+
+std::string formatAmountJs(val amount) { return formatAmount(optionalNumber(amount)); }
+
+std::string todayTextJs() { return todayText(); }
+
+std::string newChequeJs(std::string templateId) {
+  return chequeDataToJson(newCheque(templateId))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+val loadSavedPayeesJs(val store) { return textArray(loadSavedPayees(JsStore(std::move(store)))); }
+
+val rememberPayeeJs(val payees, std::string payee) {
+  return optionalTextArray(rememberPayee(textsOf(payees), payee));
+}
+
+val deleteSavedPayeeJs(val payees, std::string name) {
+  return optionalTextArray(deleteSavedPayee(textsOf(payees), name));
+}
+
+std::string storeSavedPayeesJs(val store, val payees) {
+  JsStore jsStore(std::move(store));
+  const Status status = storeSavedPayees(jsStore, textsOf(payees));
+  return status.ok() ? "" : status.error();
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(ledrimo_core) {
+  using emscripten::function;
+  function("amountToWords", &amountToWordsJs);
+  function("dateDigitBoxes", &dateDigitBoxesJs);
+  function("applyStarProtection", &applyStarProtectionJs);
+  function("formatAmount", &formatAmountJs);
+  function("todayText", &todayTextJs);
+  function("newCheque", &newChequeJs);
+  function("loadSavedPayees", &loadSavedPayeesJs);
+  function("rememberPayee", &rememberPayeeJs);
+  function("deleteSavedPayee", &deleteSavedPayeeJs);
+  function("storeSavedPayees", &storeSavedPayeesJs);
+}
+
+}  // namespace ledrimo::wasm

@@ -1,0 +1,69 @@
+# Shared steps of the start and test commands. Source it; do not run it.
+
+LEDRIMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the build and the tests need.
+LEDRIMO_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  googletest libgtest-dev nlohmann-json3-dev
+  emscripten
+  locales tzdata
+)
+
+log() { printf '\n==> %s\n' "$*"; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages that are missing (and Node.js when there is none).
+install_packages() {
+  local wanted=("${LEDRIMO_PACKAGES[@]}" "$@")
+  command -v node >/dev/null 2>&1 || wanted+=(nodejs)
+  command -v npm >/dev/null 2>&1 || wanted+=(npm)
+  local missing=()
+  for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "Installing Debian packages: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Installs the interface's npm packages when the lock file changed.
+install_npm_packages() {
+  local ui="$LEDRIMO_ROOT/ui"
+  if [ ! -f "$ui/node_modules/.package-lock.json" ] || [ "$ui/package-lock.json" -nt "$ui/node_modules/.package-lock.json" ]; then
+    log "Installing npm packages"
+    (cd "$ui" && npm ci --no-audit --no-fund)
+  fi
+}
+
+build_native() {
+  log "Building the native core, tests and ledrimo-cli"
+  cmake -S "$LEDRIMO_ROOT" -B "$LEDRIMO_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$LEDRIMO_ROOT/build"
+}
+
+build_wasm() {
+  log "Building the core to WebAssembly"
+  # Debian's emscripten finds its JavaScript optimiser's modules here.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S "$LEDRIMO_ROOT" -B "$LEDRIMO_ROOT/build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$LEDRIMO_ROOT/build/wasm"
+}
+
+build_ui() {
+  install_npm_packages
+  log "Building the interface"
+  (cd "$LEDRIMO_ROOT/ui" && npm run --silent build)
+}
+
+build_all() {
+  install_packages "$@"
+  build_native
+  build_wasm
+  build_ui
+}

@@ -1,0 +1,80 @@
+// The typed wrapper around the WebAssembly core: the only way views reach it.
+
+import createLedrimoCore, { type RawCoreModule, type RawStore } from './generated/ledrimo-core.mjs';
+import type { ChequeData, KeyValueStore, NumberingScale } from './types';
+
+export type * from './types';
+
+export interface LedrimoCore {
+  /** The amount in words, e.g. "One Rupees and Ten Cents Only"; empty for none or negative. */
+  amountToWords(amount: number | null, scale?: NumberingScale): string;
+  /** The eight date boxes: day, day, month, month, year ×4. */
+  dateDigitBoxes(date: string, skipYear?: boolean): string[];
+  /** The text as printed on a star-protected line. */
+  applyStarProtection(text: string | null | undefined, on?: boolean): string;
+  /** The figures, e.g. "1,234.50"; "0.00" for none. */
+  formatAmount(amount: number | null): string;
+  /** Today's local date as YYYY-MM-DD. */
+  todayText(): string;
+  /** A fresh cheque on a template, dated today. */
+  newCheque(templateId: string): ChequeData;
+  /** The saved payee names, newest first. */
+  loadSavedPayees(store: KeyValueStore): string[];
+  /** The list with a payee added in front, or null when it is not added. */
+  rememberPayee(payees: readonly string[], payee: string): string[] | null;
+  /** The list without the name, or null when it was not listed. */
+  deleteSavedPayee(payees: readonly string[], name: string): string[] | null;
+  /** Writes the list; returns the error text when the store refused it. */
+  storeSavedPayees(store: KeyValueStore, payees: readonly string[]): string | null;
+}
+
+export interface LoadOptions {
+  /** The module's bytes, for hosts without fetch (Node). */
+  wasmBinary?: ArrayBuffer | Uint8Array;
+}
+
+// The core never sees a JS exception: store failures come back as texts.
+function rawStore(store: KeyValueStore): RawStore {
+  return {
+    getItem(key) {
+      try {
+        return store.getItem(key);
+      } catch (error) {
+        console.error(`Reading "${key}" failed:`, error);
+        return null;
+      }
+    },
+    setItem(key, value) {
+      try {
+        store.setItem(key, value);
+        return '';
+      } catch (error) {
+        return error instanceof Error ? error.message : String(error);
+      }
+    },
+  };
+}
+
+function wrap(raw: RawCoreModule): LedrimoCore {
+  return {
+    amountToWords: (amount, scale = 'western') => raw.amountToWords(amount, scale),
+    dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
+    applyStarProtection: (text, on = true) => raw.applyStarProtection(text ?? '', on),
+    formatAmount: (amount) => raw.formatAmount(amount),
+    todayText: () => raw.todayText(),
+    newCheque: (templateId) => JSON.parse(raw.newCheque(templateId)) as ChequeData,
+    loadSavedPayees: (store) => raw.loadSavedPayees(rawStore(store)),
+    rememberPayee: (payees, payee) => raw.rememberPayee([...payees], payee),
+    deleteSavedPayee: (payees, name) => raw.deleteSavedPayee([...payees], name),
+    storeSavedPayees: (store, payees) => raw.storeSavedPayees(rawStore(store), [...payees]) || null,
+  };
+}
+
+/** Loads the WebAssembly core. In a page the .wasm file is fetched beside the script. */
+export async function loadCore(options: LoadOptions = {}): Promise<LedrimoCore> {
+  const wasmUrl = new URL('./generated/ledrimo-core.wasm', import.meta.url).href;
+  const raw = await createLedrimoCore(
+    options.wasmBinary ? { wasmBinary: options.wasmBinary } : { locateFile: () => wasmUrl },
+  );
+  return wrap(raw);
+}
