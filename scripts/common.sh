@@ -7,7 +7,16 @@ LEDRIMO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev nlohmann-json3-dev
   emscripten
-  locales tzdata
+  libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsqlite3-dev
+  xdg-utils locales tzdata
+)
+
+# Further packages the tests need: a virtual display, WebDriver, a private
+# CUPS with the PDF printer, and PDF readers.
+LEDRIMO_TEST_PACKAGES=(
+  xvfb xauth dbus dbus-x11 webkit2gtk-driver
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  poppler-utils qpdf
 )
 
 log() { printf '\n==> %s\n' "$*"; }
@@ -32,17 +41,17 @@ install_packages() {
   fi
 }
 
-# Installs the interface's npm packages when the lock file changed.
+# Installs a folder's npm packages when its lock file changed.
 install_npm_packages() {
-  local ui="$LEDRIMO_ROOT/ui"
-  if [ ! -f "$ui/node_modules/.package-lock.json" ] || [ "$ui/package-lock.json" -nt "$ui/node_modules/.package-lock.json" ]; then
-    log "Installing npm packages"
-    (cd "$ui" && npm ci --no-audit --no-fund)
+  local dir="$1"
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    log "Installing npm packages in ${dir#"$LEDRIMO_ROOT"/}"
+    (cd "$dir" && npm ci --no-audit --no-fund)
   fi
 }
 
 build_native() {
-  log "Building the native core, tests and ledrimo-cli"
+  log "Building the native core, desktop host, tests and ledrimo-cli"
   cmake -S "$LEDRIMO_ROOT" -B "$LEDRIMO_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$LEDRIMO_ROOT/build"
 }
@@ -56,14 +65,15 @@ build_wasm() {
 }
 
 build_ui() {
-  install_npm_packages
+  install_npm_packages "$LEDRIMO_ROOT/ui"
   log "Building the interface"
   (cd "$LEDRIMO_ROOT/ui" && npm run --silent build)
 }
 
+# The host embeds the built interface, so the interface is built first.
 build_all() {
   install_packages "$@"
-  build_native
   build_wasm
   build_ui
+  build_native
 }

@@ -25,5 +25,21 @@ TEST(SplitCharacters, KeepsMultiByteCharactersWholeAndInvalidBytesAlone) {
   EXPECT_EQ("\xB6", parts[5]);
 }
 
+TEST(ToValidUtf8, KeepsValidTextAndReplacesEachIllFormedSubpartOnce) {
+  const std::string r = "\xEF\xBF\xBD";
+  EXPECT_EQ("", toValidUtf8(""));
+  const std::string valid = "a\xC3\xA5\xE0\xB6\x85\xF0\x9F\x98\x80";
+  EXPECT_EQ(valid, toValidUtf8(valid));
+  EXPECT_EQ(std::string("a\0b", 3), toValidUtf8(std::string_view("a\0b", 3)));
+  EXPECT_EQ(r + "x", toValidUtf8("\xFFx"));
+  EXPECT_EQ(r + "A", toValidUtf8("\xE2\x82" "A"));              // cut sequence, then ASCII
+  EXPECT_EQ("x" + r, toValidUtf8("x\xF0\x9F\x98"));             // cut at the end
+  EXPECT_EQ(r + r, toValidUtf8("\xC0\x80"));                    // overlong
+  EXPECT_EQ(r + r + r, toValidUtf8("\xE0\x80\x80"));           // overlong
+  EXPECT_EQ(r + r + r, toValidUtf8("\xED\xA0\x80"));           // surrogate
+  EXPECT_EQ(r + r + r + r, toValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+  EXPECT_EQ(r + "\xC3\xA5", toValidUtf8("\x80\xC3\xA5"));      // stray continuation byte
+}
+
 }  // namespace
 }  // namespace ledrimo

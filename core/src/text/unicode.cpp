@@ -45,6 +45,27 @@ bool isSpaceCodePoint(char32_t cp) {
          cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
 }
 
+// The length of a sequence that starts with this byte (0: none can) and the
+// range its second byte must fall in; the narrower ranges shut out overlong
+// forms, surrogates and code points above U+10FFFF.
+struct LeadRule {
+  size_t length;
+  uint8_t secondLow;
+  uint8_t secondHigh;
+};
+
+LeadRule leadRule(uint8_t lead) {
+  if (lead < 0x80) return {1, 0, 0};
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
 }  // namespace
 
 std::vector<std::string_view> splitCharacters(std::string_view text) {
@@ -82,5 +103,30 @@ std::string_view trimWhitespace(std::string_view text) {
 }
 
 bool isBlank(std::string_view text) { return trimWhitespace(text).empty(); }
+
+std::string toValidUtf8(std::string_view bytes) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t pos = 0; pos < bytes.size();) {
+    const LeadRule rule = leadRule(static_cast<uint8_t>(bytes[pos]));
+    size_t valid = rule.length == 0 ? 0 : 1;
+    while (valid > 0 && valid < rule.length && pos + valid < bytes.size()) {
+      const auto next = static_cast<uint8_t>(bytes[pos + valid]);
+      const uint8_t low = valid == 1 ? rule.secondLow : 0x80;
+      const uint8_t high = valid == 1 ? rule.secondHigh : 0xBF;
+      if (next < low || next > high) break;
+      ++valid;
+    }
+    if (valid > 0 && valid == rule.length) {
+      text.append(bytes.substr(pos, valid));
+      pos += valid;
+    } else {
+      text.append(kReplacement);
+      pos += valid == 0 ? 1 : valid;
+    }
+  }
+  return text;
+}
 
 }  // namespace ledrimo

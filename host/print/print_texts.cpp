@@ -1,0 +1,34 @@
+#include "print_texts.hpp"
+
+#include <system_error>
+
+#include "ledrimo/text/unicode.hpp"
+
+namespace ledrimo::host {
+namespace {
+
+std::string decodedAndTrimmed(std::string_view bytes) {
+  return std::string(trimWhitespace(toValidUtf8(bytes)));
+}
+
+}  // namespace
+
+std::string osErrorText(int errorNumber) {
+  return std::generic_category().message(errorNumber) + " (os error " +
+         std::to_string(errorNumber) + ")";
+}
+
+Result<std::string> lpOutcomeText(const Result<ProcessExit>& run) {
+  if (!run) return Error{"Failed to execute lp: " + run.error()};
+  const ProcessExit& exit = run.value();
+  if (!exit.succeeded()) return Error{"lp error: " + decodedAndTrimmed(exit.standardError)};
+  const std::string output = decodedAndTrimmed(exit.standardOutput);
+  if (output.empty()) return std::string("Cheque print job dispatched successfully.");
+  return "Sent to printer: " + output;
+}
+
+std::string viewerStartFailedText(std::string_view error) {
+  return "Failed to open system preview: " + std::string(error);
+}
+
+}  // namespace ledrimo::host

@@ -1,0 +1,129 @@
+// Drives the real desktop host through WebKitWebDriver (under Xvfb, started
+// by tests/host/run.sh). Each test gets private XDG folders.
+
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { Builder } from 'selenium-webdriver';
+
+export const root = resolve(import.meta.dirname, '../..');
+export const hostBinary = join(root, 'build/bin/ledrimo');
+export const entryUrl = 'ledrimo://app/index.html';
+
+async function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+/** Private folders standing in for the user's home. */
+export function makeHome() {
+  const home = mkdtempSync(join(tmpdir(), 'ledrimo-home-'));
+  return {
+    home,
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+      XDG_STATE_HOME: join(home, 'state'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+      NO_AT_BRIDGE: '1',
+    },
+    remove: () => rmSync(home, { recursive: true, force: true }),
+  };
+}
+
+/**
+ * Starts WebKitWebDriver in a process group of its own (the host and its web
+ * processes join it) and opens a session on the host.
+ */
+export async function startHost(env) {
+  const port = await freePort();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    env,
+    detached: true,
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const driver = await connect(port, driverProcess);
+  return {
+    driver,
+    driverProcess,
+    /** Ends the session (closing the window) and the driver. */
+    async quit() {
+      try {
+        await driver.quit();
+      } finally {
+        killGroup(driverProcess, 'SIGTERM');
+      }
+    },
+    /** Kills the whole process group at once, as a logout or crash would. */
+    kill() {
+      killGroup(driverProcess, 'SIGKILL');
+    },
+    /** Names of the programs running in the driver's process group. */
+    groupPrograms() {
+      const out = execFileSync('ps', ['-o', 'comm=', '-g', String(driverProcess.pid)], { encoding: 'utf8' });
+      return out.split('\n').map((line) => line.trim()).filter(Boolean);
+    },
+  };
+}
+
+function killGroup(child, signal) {
+  try {
+    process.kill(-child.pid, signal);
+  } catch {
+    // already gone
+  }
+}
+
+async function connect(port, driverProcess) {
+  const capabilities = {
+    browserName: 'ledrimo',
+    'webkitgtk:browserOptions': { binary: hostBinary, args: ['--automation'] },
+  };
+  let lastError;
+  for (let attempt = 0; attempt < 50; attempt += 1) {
+    try {
+      return await new Builder()
+        .usingServer(`http://127.0.0.1:${port}`)
+        .withCapabilities(capabilities)
+        .build();
+    } catch (error) {
+      lastError = error;
+      if (driverProcess.exitCode !== null) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  throw lastError;
+}
+
+/** Opens the interface and waits until it has drawn itself. */
+export async function openInterface(driver) {
+  await driver.get(entryUrl);
+  await driver.wait(
+    async () => driver.executeScript('return document.querySelector("#root")?.children.length > 0'),
+    20000,
+    'the interface did not draw into #root',
+  );
+}
+
+/** Runs an async function in the page and returns what it resolves with. */
+export async function inPage(driver, body, ...args) {
+  return driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     const args = Array.prototype.slice.call(arguments, 0, -1);
+     (async (...args) => { ${body} })(...args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error: String(error && error.message || error) }));`,
+    ...args,
+  );
+}

@@ -1,0 +1,106 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { inPage, makeHome, openInterface, startHost } from './harness.mjs';
+
+describe('the desktop host', { timeout: 180000 }, () => {
+  let home;
+  before(() => {
+    home = makeHome();
+  });
+  after(() => home.remove());
+
+  it('opens its window on the built-in interface', async () => {
+    const host = await startHost(home.env);
+    try {
+      await openInterface(host.driver);
+      assert.equal(await host.driver.getTitle(), 'Ledrimo - Simple & Accurate Cheque Printing');
+      const rect = await host.driver.manage().window().getRect();
+      assert.deepEqual([rect.width, rect.height], [1280, 860]);
+
+      // The interface's own files, served through the private scheme.
+      const manifest = await inPage(host.driver, `return (await fetch('./manifest.json')).json();`);
+      assert.equal(manifest.ok, true, manifest.error);
+      assert.equal(manifest.value.short_name, 'Ledrimo');
+      const unknownRoute = await inPage(
+        host.driver,
+        `const r = await fetch('./no-such-view/'); return [r.status, (await r.text()).includes('id="root"')];`,
+      );
+      assert.deepEqual(unknownRoute.value, [200, true]);
+
+      // The window refuses to shrink below its minimum.
+      await host.driver.manage().window().setRect({ width: 600, height: 400 });
+      const small = await host.driver.manage().window().getRect();
+      assert.ok(small.width >= 1024 && small.height >= 680, JSON.stringify(small));
+    } finally {
+      await host.quit();
+    }
+  });
+
+  it('answers bridge commands', async () => {
+    const host = await startHost(home.env);
+    try {
+      await openInterface(host.driver);
+      const printers = await inPage(
+        host.driver,
+        `return window.__LEDRIMO_BRIDGE__.invoke('get_system_printers', {});`,
+      );
+      assert.equal(printers.ok, true, printers.error);
+      assert.ok(Array.isArray(printers.value));
+
+      const wrongCase = await inPage(
+        host.driver,
+        `return window.__LEDRIMO_BRIDGE__.invoke('Print_pdf_direct', { bytes: [1] });`,
+      );
+      assert.deepEqual(wrongCase, { ok: false, error: 'command Print_pdf_direct not found' });
+
+      const missingBytes = await inPage(
+        host.driver,
+        `return window.__LEDRIMO_BRIDGE__.invoke('print_pdf_direct', { printerName: null });`,
+      );
+      assert.deepEqual(missingBytes, {
+        ok: false,
+        error: 'command print_pdf_direct missing required key bytes',
+      });
+    } finally {
+      await host.quit();
+    }
+  });
+
+  it('keeps what the page stored across a restart and a kill of the process group', async () => {
+    const first = await startHost(home.env);
+    try {
+      await openInterface(first.driver);
+      const saved = await inPage(
+        first.driver,
+        `return window.__LEDRIMO_BRIDGE__.store.set('cheque_desktop_payees', '["Closed Normally"]');`,
+      );
+      assert.deepEqual(saved, { ok: true, value: true });
+    } finally {
+      await first.quit();
+    }
+
+    const second = await startHost(home.env);
+    await openInterface(second.driver);
+    const afterRestart = await inPage(second.driver, `return window.__LEDRIMO_BRIDGE__.store.getAll();`);
+    assert.equal(afterRestart.value.cheque_desktop_payees, '["Closed Normally"]');
+    const written = await inPage(
+      second.driver,
+      `return window.__LEDRIMO_BRIDGE__.store.set('cheque_desktop_records', '[{"id":"rec-1"}]');`,
+    );
+    assert.deepEqual(written, { ok: true, value: true });
+    // The host and its web processes are in the group that is killed.
+    assert.ok(second.groupPrograms().includes('ledrimo'), second.groupPrograms().join(', '));
+    await new Promise((r) => setTimeout(r, 100));
+    second.kill();
+
+    const third = await startHost(home.env);
+    try {
+      await openInterface(third.driver);
+      const afterKill = await inPage(third.driver, `return window.__LEDRIMO_BRIDGE__.store.getAll();`);
+      assert.equal(afterKill.value.cheque_desktop_records, '[{"id":"rec-1"}]');
+      assert.equal(afterKill.value.cheque_desktop_payees, '["Closed Normally"]');
+    } finally {
+      await third.quit();
+    }
+  });
+});
