@@ -1,4 +1,6 @@
 import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { inPage, makeHome, openInterface, startHost } from './harness.mjs';
 
@@ -61,6 +63,27 @@ describe('the desktop host', { timeout: 180000 }, () => {
         ok: false,
         error: 'command print_pdf_direct missing required key bytes',
       });
+    } finally {
+      await host.quit();
+    }
+  });
+
+  it('saves a download of the page into the Downloads folder', async () => {
+    const host = await startHost(home.env);
+    try {
+      await openInterface(host.driver);
+      const text = 'Date,Payee\n2026-12-15,"Perera, Sons"';
+      await host.driver.executeScript(
+        `const link = document.createElement('a');
+         link.href = URL.createObjectURL(new Blob([arguments[0]], { type: 'text/csv' }));
+         link.download = 'cheque_register_2026-12-15.csv';
+         document.body.append(link);
+         link.click();`,
+        text,
+      );
+      const saved = join(home.home, 'Downloads', 'cheque_register_2026-12-15.csv');
+      await host.driver.wait(async () => existsSync(saved) && readFileSync(saved, 'utf8') === text, 10000);
+      assert.equal(readFileSync(saved, 'utf8'), text);
     } finally {
       await host.quit();
     }
