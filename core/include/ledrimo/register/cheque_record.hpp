@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/json.hpp"
+#include "ledrimo/store/key_value_store.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
+
+namespace ledrimo {
+
+inline constexpr std::string_view kRecordsKey = "cheque_desktop_records";
+
+// One register entry as its JSON object, members in their written order: id,
+// chequeNumber?, bankId, bankName, chequeType, date, payee, amount,
+// amountInWords, status, createdAt, printedAt?. Stored elements are kept as
+// they were read, even malformed ones, so nothing the user had is ever lost.
+using ChequeRecord = Json;
+using RecordList = std::vector<ChequeRecord>;
+
+enum class RecordStatus { Saved, Printed, Cleared, Cancelled };
+std::string_view recordStatusText(RecordStatus status);  // "saved", "printed", …
+std::optional<RecordStatus> parseRecordStatus(std::string_view text);
+
+// Reads the register: the stored list element for element; an empty list for
+// no text, unparsable text (with the problem) or a value that is not a list.
+Loaded<RecordList> loadRecords(const KeyValueStore& store);
+
+// The stored text: compact JSON of the whole list.
+std::string recordsText(std::span<const ChequeRecord> records);
+
+// "YYYY-MM-DDTHH:MM:SS.sssZ".
+std::string isoInstantText(std::chrono::system_clock::time_point instant);
+
+// Records the cheque with a status. Nothing when the payee is empty or the
+// amount is none. Otherwise the new list, the record's id, and whether an
+// existing record was replaced (in place, createdAt kept) rather than added
+// at the front.
+struct Recording {
+  RecordList records;
+  std::string id;
+  bool replaced = false;
+};
+std::optional<Recording> recordCheque(std::span<const ChequeRecord> records,
+                                      const ChequeData& cheque,
+                                      const ChequeTemplate& activeTemplate, RecordStatus status,
+                                      std::chrono::system_clock::time_point now);
+
+// The list with the record's status changed; every other member kept.
+RecordList withRecordStatus(std::span<const ChequeRecord> records, std::string_view id,
+                            RecordStatus status);
+
+// The list without every record of this id.
+RecordList withoutRecord(std::span<const ChequeRecord> records, std::string_view id);
+
+// The record with this id, or nothing.
+std::optional<ChequeRecord> findRecord(std::span<const ChequeRecord> records, std::string_view id);
+
+// The cheque a record loads into the form: its id, chequeNumber, bankId,
+// chequeType, date, payee, amount and amountInWords.
+ChequeData chequeFromRecord(const ChequeRecord& record);
+
+enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated };
+
+// The due state of a record on `today` (YYYY-MM-DD), with its label
+// ("Post-Dated (3d)") and colour name (green, grey, blue, amber, red, indigo).
+struct RecordDue {
+  DueState state;
+  std::string label;
+  std::string_view colour;
+  int days = 0;  // calendar days ahead, for post-dated records
+};
+RecordDue recordDueState(const ChequeRecord& record, std::string_view today);
+
+struct RecordCounts {
+  size_t due = 0;        // saved, dated today or earlier
+  size_t postdated = 0;  // saved, dated after today
+  size_t printed = 0;
+  size_t saved = 0;
+  size_t total = 0;
+};
+RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today);
+
+// Typed readers over a record (empty text / nothing when missing or of the wrong kind).
+std::string recordText(const ChequeRecord& record, std::string_view key);
+std::optional<double> recordAmount(const ChequeRecord& record);
+
+}  // namespace ledrimo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ledrimo/cheque/amount_words.hpp"
+#include "ledrimo/json.hpp"
+#include "ledrimo/store/key_value_store.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
+
+namespace ledrimo {
+
+inline constexpr std::string_view kCalibrationKey = "cheque_desktop_calibration";
+
+// The calibration record as its JSON object; unknown keys are kept.
+using CalibrationSettings = Json;
+
+// The record when nothing usable is stored (selectedPrinter "" included).
+CalibrationSettings freshCalibration();
+
+// Reads the stored record with the load rules (defaults, the replaced old
+// positions 122.5/116.2, 8/2.8, 37/35, missing versus missing-or-0).
+Loaded<CalibrationSettings> loadCalibration(const KeyValueStore& store);
+
+// The record after the template editor saved `saved`: date box pitch, date
+// start and amount position follow the template (6.3, 116.2, 2.8, 128, 37
+// where the template lacks them).
+CalibrationSettings calibrationAfterTemplateSave(const CalibrationSettings& calibration,
+                                                 const ChequeTemplate& saved);
+
+// The record after a template reset: 6.2, 120.5, 7.5, 125, 38.
+CalibrationSettings calibrationAfterTemplateReset(const CalibrationSettings& calibration);
+
+// A copy with skipPreprintedYear set.
+CalibrationSettings calibrationWithSkipYear(const CalibrationSettings& calibration, bool skip);
+
+// The stored text: compact JSON.
+std::string calibrationText(const CalibrationSettings& calibration);
+
+// Where the main window's preview draws things, from the calibration first
+// and the active template where the calibration lacks a value.
+struct PreviewPlacement {
+  double fontSizeScale = 1;
+  bool addStarProtection = true;
+  bool skipPreprintedYear = true;
+  double dateBoxWidth = 6.3;
+  std::optional<double> dateStartX, dateStartY;  // none: the preview's own fallback
+  std::optional<double> amountX, amountY;
+  double crossingX = -1;
+  double crossingY = -1;
+};
+PreviewPlacement previewPlacement(const CalibrationSettings& calibration,
+                                  const ChequeTemplate& activeTemplate);
+
+// Typed readers with the readers' defaults (missing or of the wrong kind).
+NumberingScale numberingScaleOf(const CalibrationSettings& calibration);
+bool skipPreprintedYearOf(const CalibrationSettings& calibration);
+bool addStarProtectionOf(const CalibrationSettings& calibration);
+
+}  // namespace ledrimo
