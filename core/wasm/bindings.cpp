@@ -12,7 +12,7 @@
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
-#include "ledrimo/store/key_value_store.hpp"
+#include "js_store.hpp"
 #include <nlohmann/json.hpp>
 
 namespace ledrimo::wasm {
@@ -51,29 +51,6 @@ std::vector<std::string> textsOf(const val& array) {
 val optionalTextArray(const std::optional<std::vector<std::string>>& texts) {
   return texts ? textArray(*texts) : val::null();
 }
-
-// A KeyValueStore over a JS object with getItem(key) → text | null and
-// setItem(key, value) → "" or an error text. The JS side catches its own
-// exceptions, so none cross into the core.
-class JsStore final : public KeyValueStore {
- public:
-  explicit JsStore(val object) : object_(std::move(object)) {}
-
-  std::optional<std::string> get(std::string_view key) const override {
-    const val value = object_.call<val>("getItem", std::string(key));
-    if (!value.isString()) return std::nullopt;
-    return value.as<std::string>();
-  }
-
-  Status set(std::string_view key, std::string_view value) override {
-    const val error = object_.call<val>("setItem", std::string(key), std::string(value));
-    if (error.isString() && !error.as<std::string>().empty()) return Error{error.as<std::string>()};
-    return Ok{};
-  }
-
- private:
-  val object_;
-};
 
 std::string amountToWordsJs(val amount, std::string scale) {
   return amountToWords(optionalNumber(amount), parseNumberingScale(scale));

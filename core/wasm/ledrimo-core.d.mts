@@ -7,7 +7,51 @@ export interface RawStore {
   setItem(key: string, value: string): string;
 }
 
+export interface RawAppStateOptions {
+  now?: () => number;
+  log?: (message: string) => void;
+}
+
+/** The application state; operations take plain texts or JSON text. */
+export interface RawAppState {
+  snapshot(): string;
+  records(): string;
+  writeBackAfterStart(): void;
+  onOpenSettings(): void;
+  onPrintClick(): void;
+  onOpenRecords(): void;
+  onOpenCalendar(): void;
+  onSwitchToCalendar(): void;
+  onOpenRegister(): void;
+  onClose(view: string): void;
+  onChange(chequeJson: string): void;
+  setIsManualWords(manual: boolean): void;
+  onToggleSkipYear(skip: boolean): void;
+  onSaveCheque(): void;
+  onResetForm(): void;
+  onDeleteSavedPayee(name: string): void;
+  onPrinted(): void;
+  onSelectTemplate(id: string): void;
+  onSaveTemplate(templateJson: string): void;
+  onCreateTemplate(name: string, bankName: string, bgImage: string): void;
+  onDeleteTemplate(id: string): void;
+  confirmDeleteTemplate(): void;
+  cancelDeleteTemplate(): void;
+  dismissCannotDelete(): void;
+  onResetTemplate(): void;
+  onChangeCalibration(calibrationJson: string): void;
+  onSelectRecord(id: string): void;
+  onDeleteRecord(id: string): void;
+  onUpdateRecordStatus(id: string, status: string): void;
+  onDirectPrint(id: string): void;
+  onCreateForDate(date: string): void;
+  showToast(text: string): void;
+  dismissToast(): void;
+  delete(): void;
+}
+
 export interface RawCoreModule {
+  AppState: new (store: RawStore, options: RawAppStateOptions) => RawAppState;
   amountToWords(amount: number | null, scale: string): string;
   dateDigitBoxes(date: string, skipYear: boolean): string[];
   applyStarProtection(text: string, on: boolean): string;

@@ -1,9 +1,12 @@
 // The typed wrapper around the WebAssembly core: the only way views reach it.
 
-import createLedrimoCore, { type RawCoreModule, type RawStore } from './generated/ledrimo-core.mjs';
+import createLedrimoCore, { type RawCoreModule } from './generated/ledrimo-core.mjs';
+import { AppState, type AppStateOptions } from './app-state';
+import { rawStore } from './raw-store';
 import type { ChequeData, KeyValueStore, NumberingScale } from './types';
 
 export type * from './types';
+export { AppState, type AppStateOptions } from './app-state';
 
 export interface LedrimoCore {
   /** The amount in words, e.g. "One Rupees and Ten Cents Only"; empty for none or negative. */
@@ -26,33 +29,13 @@ export interface LedrimoCore {
   deleteSavedPayee(payees: readonly string[], name: string): string[] | null;
   /** Writes the list; returns the error text when the store refused it. */
   storeSavedPayees(store: KeyValueStore, payees: readonly string[]): string | null;
+  /** Builds the application state from the store (nothing is written yet). */
+  createAppState(store: KeyValueStore, options?: AppStateOptions): AppState;
 }
 
 export interface LoadOptions {
   /** The module's bytes, for hosts without fetch (Node). */
   wasmBinary?: ArrayBuffer | Uint8Array;
-}
-
-// The core never sees a JS exception: store failures come back as texts.
-function rawStore(store: KeyValueStore): RawStore {
-  return {
-    getItem(key) {
-      try {
-        return store.getItem(key);
-      } catch (error) {
-        console.error(`Reading "${key}" failed:`, error);
-        return null;
-      }
-    },
-    setItem(key, value) {
-      try {
-        store.setItem(key, value);
-        return '';
-      } catch (error) {
-        return error instanceof Error ? error.message : String(error);
-      }
-    },
-  };
 }
 
 function wrap(raw: RawCoreModule): LedrimoCore {
@@ -67,6 +50,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     rememberPayee: (payees, payee) => raw.rememberPayee([...payees], payee),
     deleteSavedPayee: (payees, name) => raw.deleteSavedPayee([...payees], name),
     storeSavedPayees: (store, payees) => raw.storeSavedPayees(rawStore(store), [...payees]) || null,
+    createAppState: (store, options) => new AppState(raw, store, options),
   };
 }
 

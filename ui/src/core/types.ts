@@ -19,3 +19,110 @@ export interface KeyValueStore {
   getItem(key: string): string | null;
   setItem(key: string, value: string): void;
 }
+
+export interface FieldPlacement {
+  x: number;
+  y: number;
+  fontSize: number;
+  fontFamily: string;
+  fontWeight: string;
+  alignment: string;
+  maxWidth?: number;
+  [unknown: string]: unknown;
+}
+
+export type FieldName = 'date' | 'payee' | 'amountInWords' | 'amount' | 'crossing';
+
+export interface ChequeTemplate {
+  id: string;
+  name: string;
+  bankName?: string;
+  width: number;
+  height: number;
+  dateBoxPitch?: number;
+  skipPreprintedYear?: boolean;
+  bgImage: string;
+  isCustom?: boolean;
+  fields: Record<FieldName, FieldPlacement>;
+  [unknown: string]: unknown;
+}
+
+export type FeedStyle = 'horizontal' | 'date-first' | 'vertical-right' | 'logo-first' | 'vertical-left';
+export type TrayAlignment = 'left' | 'center' | 'right';
+
+export interface CalibrationSettings {
+  horizontalOffset: number;
+  verticalOffset: number;
+  numberingScale: string;
+  skipPreprintedYear: boolean;
+  fontSizeScale: number;
+  addStarProtection: boolean;
+  selectedPrinter?: string;
+  feedOrientation: string;
+  feedStyle: string;
+  trayAlignment: string;
+  dateBoxWidth: number | null;
+  dateStartX: number | null;
+  dateStartY: number | null;
+  amountX: number | null;
+  amountY: number | null;
+  crossingX: number | null;
+  crossingY: number | null;
+  [unknown: string]: unknown;
+}
+
+export type RecordStatus = 'saved' | 'printed' | 'cleared' | 'cancelled';
+
+export interface ChequeRecord {
+  id: string;
+  chequeNumber?: string;
+  bankId: string;
+  bankName: string;
+  chequeType: ChequeType;
+  date: string;
+  payee: string;
+  amount: number;
+  amountInWords: string;
+  status: RecordStatus;
+  createdAt: string;
+  printedAt?: string;
+}
+
+/** Where the main window's preview draws the date boxes, the amount and the crossing. */
+export interface PreviewPlacement {
+  fontSizeScale: number;
+  addStarProtection: boolean;
+  skipPreprintedYear: boolean;
+  dateBoxWidth: number;
+  dateStartX: number | null;
+  dateStartY: number | null;
+  amountX: number | null;
+  amountY: number | null;
+  crossingX: number;
+  crossingY: number;
+}
+
+/** Everything the views draw from, except the register's list. */
+export interface AppSnapshot {
+  templates: ChequeTemplate[];
+  activeTemplateId: string;
+  activeTemplate: ChequeTemplate;
+  calibration: CalibrationSettings;
+  currentCheque: ChequeData;
+  savedPayees: string[];
+  isManualWords: boolean;
+  templateEditorOpen: boolean;
+  printDialogOpen: boolean;
+  registerOpen: boolean;
+  calendarOpen: boolean;
+  toastMessage: string | null;
+  templatePendingDelete: ChequeTemplate | null;
+  cannotDeleteMessage: string | null;
+  today: string;
+  dueCount: number;
+  totalSavedCount: number;
+  canPrint: boolean;
+  preview: PreviewPlacement;
+}
+
+export type AppView = 'templateEditor' | 'printDialog' | 'register' | 'calendar';

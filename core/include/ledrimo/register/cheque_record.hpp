@@ -29,7 +29,8 @@ std::string_view recordStatusText(RecordStatus status);  // "saved", "printed", 
 std::optional<RecordStatus> parseRecordStatus(std::string_view text);
 
 // Reads the register: the stored list element for element; an empty list for
-// no text, unparsable text (with the problem) or a value that is not a list.
+// no text, and an empty list with the problem for unparsable text or a value
+// that is not a list.
 Loaded<RecordList> loadRecords(const KeyValueStore& store);
 
 // The stored text: compact JSON of the whole list.
@@ -38,26 +39,32 @@ std::string recordsText(std::span<const ChequeRecord> records);
 // "YYYY-MM-DDTHH:MM:SS.sssZ".
 std::string isoInstantText(std::chrono::system_clock::time_point instant);
 
-// Records the cheque with a status. Nothing when the payee is empty or the
-// amount is none. Otherwise the new list, the record's id, and whether an
-// existing record was replaced (in place, createdAt kept) rather than added
-// at the front.
+// Whether a cheque can be recorded: a payee that is not the empty text and a
+// finite amount.
+bool isRecordable(const ChequeData& cheque);
+
+// Records the cheque with a status, taking the list over (callers move their
+// list in: a register of 100,000 records is not copied). Nothing when the
+// cheque is not recordable. Otherwise the new list, the
+// record's id, and whether an existing record was replaced (in place,
+// createdAt kept) rather than added at the front. A cheque without an id (or
+// with an empty one) gets "rec-{ms}", moved on to the next free millisecond
+// when that id is already listed, so a new cheque never replaces another's
+// record.
 struct Recording {
   RecordList records;
   std::string id;
   bool replaced = false;
 };
-std::optional<Recording> recordCheque(std::span<const ChequeRecord> records,
-                                      const ChequeData& cheque,
+std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheque,
                                       const ChequeTemplate& activeTemplate, RecordStatus status,
                                       std::chrono::system_clock::time_point now);
 
 // The list with the record's status changed; every other member kept.
-RecordList withRecordStatus(std::span<const ChequeRecord> records, std::string_view id,
-                            RecordStatus status);
+RecordList withRecordStatus(RecordList records, std::string_view id, RecordStatus status);
 
 // The list without every record of this id.
-RecordList withoutRecord(std::span<const ChequeRecord> records, std::string_view id);
+RecordList withoutRecord(RecordList records, std::string_view id);
 
 // The record with this id, or nothing.
 std::optional<ChequeRecord> findRecord(std::span<const ChequeRecord> records, std::string_view id);
@@ -70,6 +77,9 @@ enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated };
 
 // The due state of a record on `today` (YYYY-MM-DD), with its label
 // ("Post-Dated (3d)") and colour name (green, grey, blue, amber, red, indigo).
+// Days are whole calendar days, at least 1; a date that is not a real date is
+// read as far as it goes (month and day brought into range, missing ones 1),
+// and one without a leading year counts as 1 day ahead.
 struct RecordDue {
   DueState state;
   std::string label;

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/cheque/saved_payees.hpp"
+#include "ledrimo/clock.hpp"
+#include "ledrimo/json.hpp"
+#include "ledrimo/register/cheque_record.hpp"
+#include "ledrimo/store/key_value_store.hpp"
+#include "ledrimo/templates/calibration.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
+
+namespace ledrimo {
+
+// Where problems that only the console hears of go (unreadable stored text,
+// failed writes).
+using ConsoleLog = std::function<void(std::string_view message)>;
+
+// The views that open over the main window.
+enum class AppView { TemplateEditor, PrintDialog, Register, Calendar };
+
+// All working data of the program and the operations the views call. Each
+// operation replaces what it changes and writes every changed persisted
+// member to its key at once; a failed write is logged and the state in
+// memory keeps the change.
+class AppState {
+ public:
+  // Builds the state from the store, member by member; one unreadable key
+  // never disturbs the others. Nothing is written yet.
+  static AppState load(KeyValueStore& store, Clock clock = systemClock(),
+                       ConsoleLog log = {});
+
+  // Writes records, templates, active id and calibration once, after the
+  // first redraw, so corrections made while loading are stored at once.
+  void writeBackAfterStart();
+
+  // Members.
+  const TemplateList& templates() const { return templates_; }
+  const std::string& activeTemplateId() const { return activeTemplateId_; }
+  const CalibrationSettings& calibration() const { return calibration_; }
+  const ChequeData& currentCheque() const { return currentCheque_; }
+  const PayeeList& savedPayees() const { return savedPayees_; }
+  const RecordList& records() const { return records_; }
+  bool isManualWords() const { return isManualWords_; }
+  bool isOpen(AppView view) const;
+  const std::optional<std::string>& toastMessage() const { return toastMessage_; }
+  const std::optional<ChequeTemplate>& templatePendingDelete() const { return templatePendingDelete_; }
+  const std::optional<std::string>& cannotDeleteMessage() const { return cannotDeleteMessage_; }
+
+  // Derived values, worked out anew at each call.
+  ChequeTemplate activeTemplate() const;
+  std::string today() const;
+  size_t dueCount() const;
+  size_t totalSavedCount() const { return records_.size(); }
+  bool canPrint() const;
+  PreviewPlacement preview() const;
+
+  // Opening and closing views.
+  void onOpenSettings();
+  void onPrintClick();
+  void onOpenRecords();
+  void onOpenCalendar();            // from the toolbar
+  void onSwitchToCalendar();        // from the records browser
+  void onOpenRegister();            // from the calendar
+  void onClose(AppView view);
+
+  // The cheque.
+  void onChange(ChequeData cheque);
+  void setIsManualWords(bool manual);
+  void onToggleSkipYear(bool skip);
+  void onSaveCheque();
+  void onResetForm();
+  void onDeleteSavedPayee(std::string_view name);
+  void onPrinted();
+
+  // Templates.
+  void onSelectTemplate(std::string_view id);
+  void onSaveTemplate(const ChequeTemplate& updated);
+  void onCreateTemplate(std::string_view name, std::string_view bankName,
+                        std::string_view bgImage);
+  void onDeleteTemplate(std::string_view id);
+  void confirmDeleteTemplate();
+  void cancelDeleteTemplate();
+  void dismissCannotDelete();
+  void onResetTemplate();
+  void onChangeCalibration(CalibrationSettings calibration);
+
+  // The register.
+  void onSelectRecord(std::string_view id);
+  void onDeleteRecord(std::string_view id);
+  void onUpdateRecordStatus(std::string_view id, RecordStatus status);
+  void onDirectPrint(std::string_view id);
+  void onCreateForDate(std::string_view date);
+
+  // The toast: the window's timer calls dismissToast 3200 ms after the text last changed.
+  void showToast(std::string text);
+  void dismissToast();
+
+  // Everything the views draw from, except the register's list itself: the
+  // members, the derived values and the preview placement, as one object.
+  Json snapshot() const;
+
+ private:
+  AppState(KeyValueStore& store, Clock clock, ConsoleLog log)
+      : store_(&store), clock_(std::move(clock)), log_(std::move(log)) {}
+
+  void setTemplates(TemplateList templates);
+  void setActiveTemplateId(std::string id);
+  void setCalibration(CalibrationSettings calibration);
+  void setRecords(RecordList records);
+  void setSavedPayees(PayeeList payees);
+  void write(std::string_view key, std::string_view text);
+  void rememberCurrentPayee();
+
+  KeyValueStore* store_;
+  Clock clock_;
+  ConsoleLog log_;
+
+  TemplateList templates_;
+  std::string activeTemplateId_;
+  CalibrationSettings calibration_;
+  ChequeData currentCheque_;
+  PayeeList savedPayees_;
+  RecordList records_;
+  bool isManualWords_ = false;
+  bool templateEditorOpen_ = false;
+  bool printDialogOpen_ = false;
+  bool registerOpen_ = false;
+  bool calendarOpen_ = false;
+  std::optional<std::string> toastMessage_;
+  std::optional<ChequeTemplate> templatePendingDelete_;
+  std::optional<std::string> cannotDeleteMessage_;
+};
+
+}  // namespace ledrimo

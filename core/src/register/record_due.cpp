@@ -1,0 +1,118 @@
+#include "ledrimo/register/cheque_record.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+namespace ledrimo {
+namespace {
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+bool isLeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+unsigned daysInMonth(int64_t year, unsigned month) {
+  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
+// Counting calendar days this way, rather than dividing a span of local
+// milliseconds, stays exact across daylight-saving changes.
+int64_t daysFromCivil(int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const int64_t era = floorDiv(year, 400);
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+// Reads a run of up to nine digits at `pos`; nothing when there is none.
+std::optional<int64_t> readNumber(std::string_view text, size_t& pos) {
+  const size_t start = pos;
+  int64_t value = 0;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    if (pos - start == 9) return std::nullopt;
+    value = value * 10 + (text[pos++] - '0');
+  }
+  if (pos == start) return std::nullopt;
+  return value;
+}
+
+std::optional<int64_t> readPart(std::string_view text, size_t& pos) {
+  if (pos >= text.size() || text[pos] != '-') return std::nullopt;
+  ++pos;
+  return readNumber(text, pos);
+}
+
+// The day number of a YYYY-MM-DD text. Stored dates are not checked when they
+// are read, so a text that is not a real date is read as far as it goes: a
+// leading year, then a month and a day where present (missing ones are 1),
+// each brought into its valid range ("2026-02-30" is read as 28 February,
+// "2026-13-45" as 31 December). Nothing when not even a year leads the text.
+std::optional<int64_t> dayNumber(std::string_view date) {
+  size_t pos = 0;
+  const std::optional<int64_t> year = readNumber(date, pos);
+  if (!year) return std::nullopt;
+  const std::optional<int64_t> monthPart = readPart(date, pos);
+  const auto month = static_cast<unsigned>(std::clamp<int64_t>(monthPart.value_or(1), 1, 12));
+  const std::optional<int64_t> dayPart = monthPart ? readPart(date, pos) : std::nullopt;
+  const auto day = static_cast<unsigned>(
+      std::clamp<int64_t>(dayPart.value_or(1), 1, daysInMonth(*year, month)));
+  return daysFromCivil(*year, month, day);
+}
+
+// Whole calendar days from today to a later date, at least 1.
+int daysAhead(std::string_view today, std::string_view date) {
+  const std::optional<int64_t> from = dayNumber(today);
+  const std::optional<int64_t> to = dayNumber(date);
+  if (!from || !to) return 1;
+  return static_cast<int>(std::clamp<int64_t>(*to - *from, 1, INT_MAX));
+}
+
+RecordDue due(DueState state, std::string label, std::string_view colour, int days = 0) {
+  return RecordDue{state, std::move(label), colour, days};
+}
+
+}  // namespace
+
+RecordDue recordDueState(const ChequeRecord& record, std::string_view today) {
+  const std::optional<RecordStatus> status = parseRecordStatus(recordText(record, "status"));
+  if (status == RecordStatus::Cleared) return due(DueState::Cleared, "Cleared", "green");
+  if (status == RecordStatus::Cancelled) return due(DueState::Cancelled, "Cancelled", "grey");
+  if (status == RecordStatus::Printed) return due(DueState::Printed, "Printed", "blue");
+
+  // A missing date reads as empty text, which sorts before every date.
+  const std::string date = recordText(record, "date");
+  if (date == today) return due(DueState::Today, "Due Today", "amber");
+  if (date < today) return due(DueState::Overdue, "Overdue", "red");
+  const int days = daysAhead(today, date);
+  return due(DueState::Postdated, "Post-Dated (" + std::to_string(days) + "d)", "indigo", days);
+}
+
+RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today) {
+  RecordCounts counts;
+  counts.total = records.size();
+  for (const ChequeRecord& record : records) {
+    if (!record.is_object()) continue;
+    const auto status = record.find("status");
+    if (status == record.end() || !status->is_string()) continue;
+    const std::string& statusText = status->get_ref<const std::string&>();
+    if (statusText == recordStatusText(RecordStatus::Printed)) {
+      ++counts.printed;
+    } else if (statusText == recordStatusText(RecordStatus::Saved)) {
+      ++counts.saved;
+      const auto date = record.find("date");
+      const std::string_view dateText =
+          date != record.end() && date->is_string() ? date->get_ref<const std::string&>()
+                                                    : std::string_view();
+      if (dateText <= today) ++counts.due;
+      else ++counts.postdated;
+    }
+  }
+  return counts;
+}
+
+}  // namespace ledrimo

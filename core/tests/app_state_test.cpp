@@ -1,0 +1,275 @@
+#include "ledrimo/state/app_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace ledrimo {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::system_clock;
+
+// 2026-03-05T06:30:00.000Z — the same calendar day in UTC and in Colombo.
+constexpr int64_t kNowMs = 1772692200000;
+
+class TestClock {
+ public:
+  Clock clock() {
+    return [this] { return system_clock::time_point(milliseconds(nowMs)); };
+  }
+  int64_t nowMs = kNowMs;
+};
+
+// A store whose writes can be made to fail.
+class FlakyStore final : public KeyValueStore {
+ public:
+  std::optional<std::string> get(std::string_view key) const override { return inner.get(key); }
+  Status set(std::string_view key, std::string_view value) override {
+    ++writes;
+    if (failing) return Error{"quota exceeded"};
+    return inner.set(key, value);
+  }
+  MemoryStore inner;
+  bool failing = false;
+  int writes = 0;
+};
+
+class AppStateTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  AppState start() {
+    AppState state = AppState::load(store, time.clock(), [this](std::string_view m) {
+      console.emplace_back(m);
+    });
+    state.writeBackAfterStart();
+    return state;
+  }
+  void typeCheque(AppState& state, std::string payee, std::optional<double> amount) {
+    ChequeData cheque = state.currentCheque();
+    cheque.payee = std::move(payee);
+    cheque.amount = amount;
+    state.onChange(cheque);
+  }
+
+  FlakyStore store;
+  TestClock time;
+  std::vector<std::string> console;
+};
+
+TEST_F(AppStateTest, FirstStartWritesFourKeysButNotThePayees) {
+  AppState state = start();
+  EXPECT_EQ(1u, state.templates().size());
+  EXPECT_EQ("sri-lanka-cts-standard", state.activeTemplateId());
+  EXPECT_EQ(6.5, placementNumber(state.activeTemplate(), "date", "y"));
+  EXPECT_EQ(defaultPayees(), state.savedPayees());
+  EXPECT_TRUE(state.records().empty());
+  EXPECT_EQ("2026-03-05", state.currentCheque().date);
+  EXPECT_EQ(ChequeType::AccountPayee, state.currentCheque().chequeType);
+  EXPECT_EQ("sri-lanka-cts-standard", state.currentCheque().bankId);
+  EXPECT_EQ(std::nullopt, state.currentCheque().chequeNumber);
+
+  EXPECT_EQ("[]", store.get(kRecordsKey));
+  EXPECT_EQ("sri-lanka-cts-standard", store.get(kActiveTemplateKey));
+  EXPECT_TRUE(store.get(kTemplatesKey).has_value());
+  EXPECT_TRUE(store.get(kCalibrationKey).has_value());
+  EXPECT_EQ(std::nullopt, store.get(kPayeesKey));
+  EXPECT_EQ(4, store.writes);
+  EXPECT_TRUE(console.empty());
+
+  // The second start normalises the stored default template.
+  AppState second = start();
+  EXPECT_EQ(7.5, placementNumber(second.activeTemplate(), "date", "y"));
+}
+
+TEST_F(AppStateTest, LegacyAndUnknownActiveIds) {
+  (void)store.inner.set(kActiveTemplateKey, "standard-1-3-a4");
+  EXPECT_EQ("sri-lanka-cts-standard", start().activeTemplateId());
+
+  (void)store.inner.set(kActiveTemplateKey, "custom-gone");
+  AppState state = start();
+  EXPECT_EQ("custom-gone", state.activeTemplateId());
+  EXPECT_EQ("sri-lanka-cts-standard", templateText(state.activeTemplate(), "id"));
+  EXPECT_EQ("custom-gone", store.get(kActiveTemplateKey));
+}
+
+TEST_F(AppStateTest, OneUnreadableKeyLeavesTheOthersAlone) {
+  (void)store.inner.set(kRecordsKey, "{not json");
+  (void)store.inner.set(kCalibrationKey, R"({"horizontalOffset":1.5})");
+  (void)store.inner.set(kPayeesKey, R"(["Alpha Stores"])");
+  AppState state = start();
+  EXPECT_TRUE(state.records().empty());
+  EXPECT_EQ(1.5, state.calibration()["horizontalOffset"].get<double>());
+  EXPECT_EQ(PayeeList{"Alpha Stores"}, state.savedPayees());
+  ASSERT_EQ(1u, console.size());
+  EXPECT_NE(std::string::npos, console[0].find(kRecordsKey));
+}
+
+TEST_F(AppStateTest, SavingTwiceAddsOneRecordThenUpdatesIt) {
+  AppState state = start();
+  state.onSaveCheque();
+  EXPECT_EQ("Please enter payee and amount to save cheque", state.toastMessage());
+  EXPECT_TRUE(state.records().empty());
+
+  typeCheque(state, "  Perera & Sons ", 1250.5);
+  EXPECT_TRUE(state.canPrint());
+  state.onSaveCheque();
+  EXPECT_EQ("Cheque for \"  Perera & Sons \" saved to Register!", state.toastMessage());
+  ASSERT_EQ(1u, state.records().size());
+  const std::string id = "rec-" + std::to_string(kNowMs);
+  EXPECT_EQ(id, state.currentCheque().id);
+  EXPECT_EQ((PayeeList{"Perera & Sons", "Ceylon Electricity Board", "Sri Lanka Telecom",
+                       "National Water Supply"}),
+            loadSavedPayees(store));
+
+  time.nowMs += 60000;
+  state.onSaveCheque();
+  EXPECT_EQ("Cheque for \"  Perera & Sons \" updated in Register!", state.toastMessage());
+  ASSERT_EQ(1u, state.records().size());
+  EXPECT_EQ("2026-03-05T06:30:00.000Z", recordText(state.records()[0], "createdAt"));
+  EXPECT_EQ(1u, state.dueCount());
+  EXPECT_EQ(recordsText(state.records()), store.get(kRecordsKey));
+}
+
+TEST_F(AppStateTest, PrintingAndSavingMoveTheSameRecord) {
+  AppState state = start();
+  typeCheque(state, "Sri Lanka Telecom", 0);
+  state.onSaveCheque();
+  time.nowMs += 1000;
+  state.onPrinted();
+  EXPECT_EQ("Cheque recorded as Printed in Register", state.toastMessage());
+  ASSERT_EQ(1u, state.records().size());
+  EXPECT_EQ("printed", recordText(state.records()[0], "status"));
+  EXPECT_EQ("2026-03-05T06:30:01.000Z", recordText(state.records()[0], "printedAt"));
+  EXPECT_EQ(0u, state.dueCount());
+
+  state.onSaveCheque();
+  EXPECT_EQ("saved", recordText(state.records()[0], "status"));
+  EXPECT_FALSE(state.records()[0].contains("printedAt"));
+  EXPECT_EQ("2026-03-05T06:30:00.000Z", recordText(state.records()[0], "createdAt"));
+}
+
+TEST_F(AppStateTest, DeletingTheLoadedRecordUnlinksTheForm) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  const std::string first = *state.currentCheque().id;
+  state.onDeleteRecord(first);
+  EXPECT_EQ("Cheque removed from register", state.toastMessage());
+  EXPECT_EQ(std::nullopt, state.currentCheque().id);
+  time.nowMs += 5;
+  state.onSaveCheque();
+  ASSERT_EQ(1u, state.records().size());
+  EXPECT_NE(first, recordText(state.records()[0], "id"));
+}
+
+TEST_F(AppStateTest, LoadingARecordWhoseTemplateIsGone) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  Json records = Json::array();
+  Json orphan = state.records()[0];
+  orphan["bankId"] = "custom-deleted";
+  (void)store.inner.set(kRecordsKey, Json::array({orphan}).dump());
+
+  AppState next = start();
+  next.onSelectRecord(recordText(orphan, "id"));
+  EXPECT_EQ("Loaded cheque for \"Alpha Stores\" into editor", next.toastMessage());
+  EXPECT_EQ("custom-deleted", next.activeTemplateId());
+  EXPECT_EQ("custom-deleted", next.currentCheque().bankId);
+  next.onSaveCheque();
+  EXPECT_EQ("sri-lanka-cts-standard", recordText(next.records()[0], "bankId"));
+  EXPECT_EQ("Standard Sri Lanka CTS (180mm \xC3\x97 90mm)", recordText(next.records()[0], "bankName"));
+}
+
+TEST_F(AppStateTest, TemplateDeletionNeedsConfirmationAndAnotherTemplate) {
+  AppState state = start();
+  state.onDeleteTemplate("sri-lanka-cts-standard");
+  EXPECT_EQ("Cannot delete the only remaining template. Please create another template first.",
+            state.cannotDeleteMessage());
+  state.dismissCannotDelete();
+
+  state.onCreateTemplate("Seylan Current", "Seylan Bank", "/bank-templates/seylan.jpeg");
+  EXPECT_EQ("Created template \"Seylan Current\"", state.toastMessage());
+  const std::string custom = "custom-" + std::to_string(kNowMs);
+  EXPECT_EQ(custom, state.activeTemplateId());
+  EXPECT_EQ("sri-lanka-cts-standard", state.currentCheque().bankId);
+
+  state.onDeleteTemplate("no-such-template");
+  EXPECT_EQ(std::nullopt, state.templatePendingDelete());
+  state.onDeleteTemplate(custom);
+  ASSERT_TRUE(state.templatePendingDelete().has_value());
+  state.cancelDeleteTemplate();
+  EXPECT_EQ(2u, state.templates().size());
+
+  state.onDeleteTemplate(custom);
+  const int writesBefore = store.writes;
+  state.confirmDeleteTemplate();
+  EXPECT_EQ(1u, state.templates().size());
+  EXPECT_EQ("sri-lanka-cts-standard", state.activeTemplateId());
+  EXPECT_EQ("sri-lanka-cts-standard", store.get(kActiveTemplateKey));
+  EXPECT_EQ(templatesText(state.templates()), store.get(kTemplatesKey));
+  EXPECT_EQ(writesBefore + 2, store.writes);
+}
+
+TEST_F(AppStateTest, ResetAndSkipYearWriteTheCalibration) {
+  AppState state = start();
+  state.onToggleSkipYear(false);
+  EXPECT_FALSE(state.preview().skipPreprintedYear);
+  state.onResetTemplate();
+  const Json calibration = Json::parse(*store.get(kCalibrationKey));
+  EXPECT_EQ(120.5, calibration["dateStartX"].get<double>());
+  EXPECT_EQ(38, calibration["amountY"].get<double>());
+  EXPECT_FALSE(calibration["skipPreprintedYear"].get<bool>());
+  EXPECT_EQ(120.5, state.preview().dateStartX);
+}
+
+TEST_F(AppStateTest, FailedWritesAreLoggedAndTheStateKeepsTheChange) {
+  AppState state = start();
+  store.failing = true;
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  EXPECT_EQ(1u, state.records().size());
+  EXPECT_EQ("[]", store.inner.get(kRecordsKey));
+  ASSERT_FALSE(console.empty());
+  EXPECT_NE(std::string::npos, console[0].find("Saving cheque_desktop_records failed: quota exceeded"));
+  store.failing = false;
+  state.onUpdateRecordStatus(*state.currentCheque().id, RecordStatus::Cleared);
+  EXPECT_EQ("Status updated to cleared", state.toastMessage());
+  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+}
+
+TEST_F(AppStateTest, ViewsCalendarAndToast) {
+  AppState state = start();
+  state.onOpenRecords();
+  state.onSwitchToCalendar();
+  EXPECT_FALSE(state.isOpen(AppView::Register));
+  EXPECT_TRUE(state.isOpen(AppView::Calendar));
+  state.onOpenRegister();
+  EXPECT_TRUE(state.isOpen(AppView::Register));
+  state.onOpenCalendar();
+  state.onCreateForDate("2026-04-01");
+  EXPECT_FALSE(state.isOpen(AppView::Calendar));
+  EXPECT_EQ("2026-04-01", state.currentCheque().date);
+  EXPECT_EQ("Cheque date set to 2026-04-01", state.toastMessage());
+  state.dismissToast();
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+
+  state.onResetForm();
+  EXPECT_EQ("", state.currentCheque().chequeNumber);
+  EXPECT_EQ("Form cleared for new cheque", state.toastMessage());
+
+  const Json snapshot = state.snapshot();
+  EXPECT_EQ("2026-03-05", snapshot["today"]);
+  EXPECT_EQ(0, snapshot["dueCount"]);
+  EXPECT_EQ(false, snapshot["canPrint"]);
+  EXPECT_EQ(110, snapshot["preview"]["dateStartX"]);
+  EXPECT_TRUE(snapshot["templatePendingDelete"].is_null());
+}
+
+}  // namespace
+}  // namespace ledrimo

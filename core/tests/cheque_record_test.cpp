@@ -1,0 +1,441 @@
+#include "ledrimo/register/cheque_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace ledrimo {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::system_clock;
+
+system_clock::time_point atMs(int64_t ms) { return system_clock::time_point(milliseconds(ms)); }
+
+// 2026-03-04T20:00:00.123Z and a day and a bit later.
+constexpr int64_t kFirstMs = 1772654400123;
+constexpr int64_t kLaterMs = 1772744461456;
+constexpr const char* kFirstText = "2026-03-04T20:00:00.123Z";
+constexpr const char* kLaterText = "2026-03-05T21:01:01.456Z";
+
+ChequeTemplate bocTemplate() {
+  return Json{{"id", "boc"}, {"name", "BOC Main Branch"}, {"bankName", "Bank of Ceylon"}};
+}
+
+ChequeData electricityCheque() {
+  ChequeData cheque;
+  cheque.bankId = "boc";
+  cheque.chequeType = ChequeType::Crossed;
+  cheque.date = "2026-03-10";
+  cheque.payee = " Ceylon Electricity Board ";
+  cheque.amount = 1234.56;
+  cheque.amountInWords = "One Thousand Two Hundred Thirty Four Rupees and Fifty Six Cents Only";
+  return cheque;
+}
+
+std::string dump(const Json& value) { return value.dump(); }
+
+RecordList olderRecords() {
+  return {Json{{"id", "rec-1"}, {"status", "saved"}, {"createdAt", "2025-01-01T00:00:00.000Z"}},
+          Json{{"id", "rec-2"}, {"status", "printed"}, {"printedAt", "2025-02-01T00:00:00.000Z"}}};
+}
+
+TEST(RecordStatusText, ReadsBackEveryStatus) {
+  const std::pair<RecordStatus, std::string_view> cases[] = {
+      {RecordStatus::Saved, "saved"},
+      {RecordStatus::Printed, "printed"},
+      {RecordStatus::Cleared, "cleared"},
+      {RecordStatus::Cancelled, "cancelled"},
+  };
+  for (const auto& [status, text] : cases) {
+    EXPECT_EQ(text, recordStatusText(status));
+    EXPECT_EQ(status, parseRecordStatus(text));
+  }
+  for (std::string_view unknown : {"", "Saved", "draft", " saved"}) {
+    EXPECT_EQ(std::nullopt, parseRecordStatus(unknown)) << unknown;
+  }
+}
+
+TEST(IsoInstantText, IsUtcWithMilliseconds) {
+  const std::pair<int64_t, std::string_view> cases[] = {
+      {0, "1970-01-01T00:00:00.000Z"},
+      {kFirstMs, kFirstText},
+      {1709251199999, "2024-02-29T23:59:59.999Z"},    // leap day
+      {1798761599999, "2026-12-31T23:59:59.999Z"},    // year boundary
+      {1798761600000, "2027-01-01T00:00:00.000Z"},
+      {-1, "1969-12-31T23:59:59.999Z"},               // before 1970, floored
+      {4107542399000, "2100-02-28T23:59:59.000Z"},    // 2100 is no leap year
+      {4107542400000, "2100-03-01T00:00:00.000Z"},
+  };
+  for (const auto& [ms, text] : cases) EXPECT_EQ(text, isoInstantText(atMs(ms))) << ms;
+  // Sub-millisecond parts are cut, not rounded up into the next millisecond.
+  EXPECT_EQ("1970-01-01T00:00:00.000Z",
+            isoInstantText(system_clock::time_point(std::chrono::microseconds(999))));
+}
+
+TEST(RecordCheque, FirstSaveAddsARecordAtTheFrontWithMembersInOrder) {
+  const RecordList older = olderRecords();
+  const std::optional<Recording> saved =
+      recordCheque(older, electricityCheque(), bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE(saved->replaced);
+  EXPECT_EQ("rec-1772654400123", saved->id);
+  ASSERT_EQ(3u, saved->records.size());
+  EXPECT_EQ(
+      R"({"id":"rec-1772654400123","bankId":"boc","bankName":"BOC Main Branch",)"
+      R"("chequeType":"crossed","date":"2026-03-10","payee":" Ceylon Electricity Board ",)"
+      R"("amount":1234.56,"amountInWords":"One Thousand Two Hundred Thirty Four Rupees and Fifty )"
+      R"(Six Cents Only","status":"saved","createdAt":"2026-03-04T20:00:00.123Z"})",
+      dump(saved->records[0]));
+  EXPECT_EQ(older[0], saved->records[1]);
+  EXPECT_EQ(older[1], saved->records[2]);
+}
+
+TEST(RecordCheque, CopiesTheChequeNumberOnlyWhenTheChequeHasOne) {
+  struct Case {
+    std::optional<std::string> chequeNumber;
+    std::string expectedPrefix;
+  };
+  const Case cases[] = {
+      {std::nullopt, R"({"id":"rec-1772654400123","bankId")"},
+      {"", R"({"id":"rec-1772654400123","chequeNumber":"","bankId")"},
+      {"000123", R"({"id":"rec-1772654400123","chequeNumber":"000123","bankId")"},
+  };
+  for (const Case& c : cases) {
+    ChequeData cheque = electricityCheque();
+    cheque.chequeNumber = c.chequeNumber;
+    const auto recording =
+        recordCheque({}, cheque, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(c.expectedPrefix, dump(recording->records[0]).substr(0, c.expectedPrefix.size()));
+  }
+}
+
+TEST(RecordCheque, NeedsAPayeeAndAnAmount) {
+  struct Case {
+    std::string payee;
+    std::optional<double> amount;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"", 100, false},
+      {"Sri Lanka Telecom", std::nullopt, false},
+      {"Sri Lanka Telecom", std::numeric_limits<double>::quiet_NaN(), false},
+      {"Sri Lanka Telecom", std::numeric_limits<double>::infinity(), false},
+      {"   ", 100, true},  // a payee of spaces is present
+      {"Sri Lanka Telecom", 0, true},
+  };
+  for (const Case& c : cases) {
+    ChequeData cheque = electricityCheque();
+    cheque.payee = c.payee;
+    cheque.amount = c.amount;
+    const auto recording =
+        recordCheque(olderRecords(), cheque, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+    SCOPED_TRACE("payee '" + c.payee + "'");
+    ASSERT_EQ(c.recorded, recording.has_value());
+    if (!recording) continue;
+    const Json& amount = recording->records[0]["amount"];
+    ASSERT_TRUE(amount.is_number());
+    EXPECT_EQ(*c.amount, amount.get<double>());
+  }
+}
+
+TEST(RecordCheque, WritesTheTypedAmountAsIs) {
+  for (double typed : {0.29, 1234.5, 0.1 + 0.2, 99999999.99, 5.0}) {
+    ChequeData cheque = electricityCheque();
+    cheque.amount = typed;
+    const auto recording =
+        recordCheque({}, cheque, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(typed, recording->records[0]["amount"].get<double>()) << typed;
+  }
+}
+
+TEST(RecordCheque, TakesIdAndNameOfTheTemplate) {
+  struct Case {
+    ChequeTemplate activeTemplate;
+    std::string bankId;
+    std::string bankName;
+  };
+  const Case cases[] = {
+      {bocTemplate(), "boc", "BOC Main Branch"},
+      {Json{{"id", "custom-1"}, {"name", 7}}, "custom-1", ""},
+      {Json{{"name", "No Id"}}, "", "No Id"},
+      {Json::array(), "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto recording = recordCheque({}, electricityCheque(), c.activeTemplate,
+                                        RecordStatus::Saved, atMs(kFirstMs));
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(c.bankId, recording->records[0]["bankId"]);
+    EXPECT_EQ(c.bankName, recording->records[0]["bankName"]);
+  }
+}
+
+TEST(RecordCheque, SavingAgainReplacesInPlaceKeepingCreatedAt) {
+  const auto first = recordCheque(olderRecords(), electricityCheque(), bocTemplate(),
+                                  RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(first);
+  // Move the record into the middle to show its place is kept.
+  RecordList list = first->records;
+  std::swap(list[0], list[1]);
+
+  ChequeData linked = electricityCheque();
+  linked.id = first->id;
+  linked.payee = "Ceylon Electricity Board";
+  const auto second =
+      recordCheque(list, linked, bocTemplate(), RecordStatus::Saved, atMs(kLaterMs));
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->replaced);
+  EXPECT_EQ(first->id, second->id);
+  ASSERT_EQ(3u, second->records.size());
+  EXPECT_EQ(list[0], second->records[0]);
+  EXPECT_EQ(list[2], second->records[2]);
+  const Json& record = second->records[1];
+  EXPECT_EQ(first->id, record["id"]);
+  EXPECT_EQ("Ceylon Electricity Board", record["payee"]);
+  EXPECT_EQ(kFirstText, record["createdAt"]);
+}
+
+TEST(RecordCheque, PrintingSetsPrintedAtOnceAndKeepsCreatedAt) {
+  const auto saved = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Saved,
+                                  atMs(kFirstMs));
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE(saved->records[0].contains("printedAt"));
+
+  ChequeData linked = electricityCheque();
+  linked.id = saved->id;
+  const auto printed = recordCheque(saved->records, linked, bocTemplate(), RecordStatus::Printed,
+                                    atMs(kLaterMs));
+  ASSERT_TRUE(printed);
+  EXPECT_TRUE(printed->replaced);
+  ASSERT_EQ(1u, printed->records.size());
+  const Json& record = printed->records[0];
+  EXPECT_EQ("printed", record["status"]);
+  EXPECT_EQ(kFirstText, record["createdAt"]);
+  EXPECT_EQ(kLaterText, record["printedAt"]);
+  EXPECT_EQ(R"("status":"printed","createdAt":"2026-03-04T20:00:00.123Z","printedAt":")"
+            R"(2026-03-05T21:01:01.456Z"})",
+            dump(record).substr(dump(record).find(R"("status")")));
+
+  // A first print writes the same instant as createdAt and printedAt.
+  const auto fresh = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed,
+                                  atMs(kLaterMs));
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(kLaterText, fresh->records[0]["createdAt"]);
+  EXPECT_EQ(kLaterText, fresh->records[0]["printedAt"]);
+}
+
+TEST(RecordCheque, PrintedAtSurvivesStatusChangesUntilTheChequeIsSavedAgain) {
+  const auto printed = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed,
+                                    atMs(kFirstMs));
+  ASSERT_TRUE(printed);
+  const std::string id = printed->id;
+
+  const RecordList cleared = withRecordStatus(printed->records, id, RecordStatus::Cleared);
+  EXPECT_EQ("cleared", cleared[0]["status"]);
+  EXPECT_EQ(kFirstText, cleared[0]["printedAt"]);
+
+  const RecordList backToSaved = withRecordStatus(cleared, id, RecordStatus::Saved);
+  EXPECT_EQ("saved", backToSaved[0]["status"]);
+  EXPECT_EQ(kFirstText, backToSaved[0]["printedAt"]);
+
+  ChequeData linked = electricityCheque();
+  linked.id = id;
+  const auto resaved =
+      recordCheque(backToSaved, linked, bocTemplate(), RecordStatus::Saved, atMs(kLaterMs));
+  ASSERT_TRUE(resaved);
+  EXPECT_EQ("saved", resaved->records[0]["status"]);
+  EXPECT_FALSE(resaved->records[0].contains("printedAt"));
+  EXPECT_EQ(kFirstText, resaved->records[0]["createdAt"]);
+}
+
+TEST(RecordCheque, FoundRecordWithoutATextCreatedAtGetsNow) {
+  for (const Json& createdAt : {Json(), Json(1772654400123), Json::object()}) {
+    RecordList list = {Json{{"id", "rec-5"}, {"status", "saved"}}};
+    if (!createdAt.is_null()) list[0]["createdAt"] = createdAt;
+    ChequeData linked = electricityCheque();
+    linked.id = "rec-5";
+    const auto recording =
+        recordCheque(list, linked, bocTemplate(), RecordStatus::Saved, atMs(kLaterMs));
+    ASSERT_TRUE(recording);
+    EXPECT_TRUE(recording->replaced);
+    EXPECT_EQ(kLaterText, recording->records[0]["createdAt"]) << createdAt.dump();
+  }
+}
+
+TEST(RecordCheque, LooksPastMalformedElementsAndTakesTheFirstMatch) {
+  const RecordList list = {Json(nullptr), Json(42), Json{{"id", 5}},
+                           Json{{"id", "rec-5"}, {"payee", "first"}},
+                           Json{{"id", "rec-5"}, {"payee", "second"}}};
+  ChequeData linked = electricityCheque();
+  linked.id = "rec-5";
+  const auto recording =
+      recordCheque(list, linked, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(recording);
+  EXPECT_TRUE(recording->replaced);
+  ASSERT_EQ(5u, recording->records.size());
+  for (size_t i : {0u, 1u, 2u, 4u}) EXPECT_EQ(list[i], recording->records[i]) << i;
+  EXPECT_EQ(" Ceylon Electricity Board ", recording->records[3]["payee"]);
+}
+
+TEST(RecordCheque, LinkedIdThatIsNotListedAddsARecordUnderThatId) {
+  ChequeData linked = electricityCheque();
+  linked.id = "rec-99";
+  const auto recording =
+      recordCheque(olderRecords(), linked, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(recording);
+  EXPECT_FALSE(recording->replaced);
+  EXPECT_EQ("rec-99", recording->id);
+  EXPECT_EQ("rec-99", recording->records[0]["id"]);
+  EXPECT_EQ(3u, recording->records.size());
+}
+
+TEST(RecordCheque, NewIdNeverTakesOverAnotherRecord) {
+  // A second new cheque saved in the same millisecond (or after the clock was
+  // set back) must not replace the record that already holds the id.
+  const RecordList list = {Json{{"id", "rec-1772654400123"}, {"payee", "earlier"}},
+                           Json{{"id", "rec-1772654400124"}, {"payee", "earlier still"}}};
+  ChequeData fresh = electricityCheque();
+  const auto recording =
+      recordCheque(list, fresh, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(recording);
+  EXPECT_FALSE(recording->replaced);
+  EXPECT_EQ("rec-1772654400125", recording->id);
+  ASSERT_EQ(3u, recording->records.size());
+  EXPECT_EQ("rec-1772654400125", recording->records[0]["id"]);
+  EXPECT_EQ(list[0], recording->records[1]);
+  EXPECT_EQ(list[1], recording->records[2]);
+
+  // An empty id is no link either.
+  fresh.id = "";
+  const auto unlinked = recordCheque({}, fresh, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(unlinked);
+  EXPECT_EQ("rec-1772654400123", unlinked->id);
+}
+
+TEST(RecordCheque, DeletedRecordsChequeSavesAsANewRecord) {
+  const auto first = recordCheque(olderRecords(), electricityCheque(), bocTemplate(),
+                                  RecordStatus::Saved, atMs(kFirstMs));
+  ASSERT_TRUE(first);
+  const RecordList afterDelete = withoutRecord(first->records, first->id);
+  ASSERT_EQ(olderRecords(), afterDelete);
+  // The form's link is dropped with the record, so the cheque has no id again.
+  const auto again = recordCheque(afterDelete, electricityCheque(), bocTemplate(),
+                                  RecordStatus::Saved, atMs(kLaterMs));
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->replaced);
+  EXPECT_EQ("rec-1772744461456", again->id);
+  EXPECT_EQ(kLaterText, again->records[0]["createdAt"]);
+}
+
+TEST(WithRecordStatus, ChangesOnlyTheStatusOfThatId) {
+  const RecordList list = {
+      Json{{"id", "rec-1"}, {"status", "printed"}, {"extra", {1, 2}}, {"printedAt", "x"}},
+      Json{{"id", "rec-2"}, {"status", "saved"}},
+      Json(nullptr),
+      Json{{"id", "rec-1"}, {"payee", "no status yet"}},
+      Json{{"id", 1}, {"status", "saved"}},
+  };
+  const RecordList updated = withRecordStatus(list, "rec-1", RecordStatus::Cancelled);
+  ASSERT_EQ(list.size(), updated.size());
+  EXPECT_EQ(R"({"id":"rec-1","status":"cancelled","extra":[1,2],"printedAt":"x"})",
+            dump(updated[0]));
+  EXPECT_EQ(list[1], updated[1]);
+  EXPECT_EQ(list[2], updated[2]);
+  EXPECT_EQ(R"({"id":"rec-1","payee":"no status yet","status":"cancelled"})", dump(updated[3]));
+  EXPECT_EQ(list[4], updated[4]);
+  EXPECT_EQ(list, withRecordStatus(list, "rec-404", RecordStatus::Saved));
+}
+
+TEST(WithoutRecord, RemovesEveryRecordOfThatId) {
+  const RecordList list = {Json{{"id", "rec-1"}}, Json{{"id", "rec-2"}}, Json("rec-1"),
+                           Json{{"id", "rec-1"}, {"copy", true}}, Json(nullptr)};
+  EXPECT_EQ((RecordList{Json{{"id", "rec-2"}}, Json("rec-1"), Json(nullptr)}),
+            withoutRecord(list, "rec-1"));
+  EXPECT_EQ(list, withoutRecord(list, "rec-404"));
+  EXPECT_EQ(RecordList{}, withoutRecord({}, "rec-1"));
+}
+
+TEST(FindRecord, GivesTheFirstRecordWithTheId) {
+  const RecordList list = {Json(7), Json{{"id", "rec-2"}, {"n", 1}}, Json{{"id", "rec-2"}, {"n", 2}}};
+  const std::optional<ChequeRecord> found = findRecord(list, "rec-2");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(1, (*found)["n"]);
+  EXPECT_EQ(std::nullopt, findRecord(list, "rec-3"));
+  EXPECT_EQ(std::nullopt, findRecord(list, ""));
+}
+
+TEST(ChequeFromRecord, TakesTheFormMembersOnly) {
+  const ChequeRecord record = Json::parse(
+      R"({"id":"rec-7","chequeNumber":"000045","bankId":"hnb","bankName":"HNB",)"
+      R"("chequeType":"not_crossed","date":"2026-04-01","payee":" Water Board ","amount":250.75,)"
+      R"("amountInWords":"Two Hundred Fifty Rupees and Seventy Five Cents Only","status":"printed",)"
+      R"("createdAt":"2026-03-01T10:00:00.000Z","printedAt":"2026-03-02T10:00:00.000Z"})");
+  ChequeData expected;
+  expected.id = "rec-7";
+  expected.chequeNumber = "000045";
+  expected.bankId = "hnb";
+  expected.chequeType = ChequeType::NotCrossed;
+  expected.date = "2026-04-01";
+  expected.payee = " Water Board ";
+  expected.amount = 250.75;
+  expected.amountInWords = "Two Hundred Fifty Rupees and Seventy Five Cents Only";
+  EXPECT_EQ(expected, chequeFromRecord(record));
+}
+
+TEST(ChequeFromRecord, ReadsMalformedRecordsWithDefaults) {
+  struct Case {
+    const char* record;
+    std::optional<std::string> id;
+    std::optional<std::string> chequeNumber;
+    ChequeType chequeType;
+    std::string payee;
+    std::optional<double> amount;
+  };
+  const Case cases[] = {
+      {"{}", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", std::nullopt},
+      {"null", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", std::nullopt},
+      {"[1,2]", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", std::nullopt},
+      {R"({"id":5,"chequeNumber":"","chequeType":"zigzag","payee":null,"amount":"100"})",
+       std::nullopt, "", ChequeType::AccountPayee, "", std::nullopt},
+      {R"({"id":"rec-1","chequeType":"crossed","payee":"A","amount":0})", "rec-1", std::nullopt,
+       ChequeType::Crossed, "A", 0.0},
+      {R"({"amount":null})", std::nullopt, std::nullopt, ChequeType::AccountPayee, "",
+       std::nullopt},
+      {R"({"amount":12})", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", 12.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    const ChequeData cheque = chequeFromRecord(Json::parse(c.record));
+    EXPECT_EQ(c.id, cheque.id);
+    EXPECT_EQ(c.chequeNumber, cheque.chequeNumber);
+    EXPECT_EQ(c.chequeType, cheque.chequeType);
+    EXPECT_EQ(c.payee, cheque.payee);
+    EXPECT_EQ(c.amount, cheque.amount);
+    EXPECT_EQ("", cheque.date);
+  }
+}
+
+TEST(RecordReaders, GiveNothingForMissingOrWrongKinds) {
+  const ChequeRecord record =
+      Json::parse(R"({"payee":"A","date":20260305,"amount":1.5,"status":null})");
+  EXPECT_EQ("A", recordText(record, "payee"));
+  EXPECT_EQ("", recordText(record, "date"));
+  EXPECT_EQ("", recordText(record, "status"));
+  EXPECT_EQ("", recordText(record, "missing"));
+  EXPECT_EQ("", recordText(Json(42), "payee"));
+  EXPECT_EQ(1.5, recordAmount(record));
+  EXPECT_EQ(std::nullopt, recordAmount(Json::parse(R"({"amount":"1.5"})")));
+  EXPECT_EQ(std::nullopt, recordAmount(Json::parse(R"({"amount":null})")));
+  EXPECT_EQ(std::nullopt, recordAmount(Json::parse("{}")));
+  EXPECT_EQ(std::nullopt, recordAmount(Json("x")));
+  Json infinite = Json::object();
+  infinite["amount"] = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(std::nullopt, recordAmount(infinite));
+}
+
+}  // namespace
+}  // namespace ledrimo

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "ledrimo/register/cheque_record.hpp"
+
+namespace ledrimo {
+namespace {
+
+constexpr std::string_view kToday = "2026-03-05";
+
+ChequeRecord record(const char* status, const char* date) {
+  return Json{{"id", "rec-1"}, {"status", status}, {"date", date}};
+}
+
+// Runs a test body under a given TZ and puts the old one back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (old_) setenv("TZ", old_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+struct DueCase {
+  ChequeRecord record;
+  DueState state;
+  std::string label;
+  std::string_view colour;
+  int days;
+};
+
+void expectDue(const DueCase& c, std::string_view today) {
+  SCOPED_TRACE(c.record.dump() + " on " + std::string(today));
+  const RecordDue due = recordDueState(c.record, today);
+  EXPECT_EQ(c.state, due.state);
+  EXPECT_EQ(c.label, due.label);
+  EXPECT_EQ(c.colour, due.colour);
+  EXPECT_EQ(c.days, due.days);
+}
+
+TEST(RecordDueState, FollowsStatusThenDate) {
+  const DueCase cases[] = {
+      {record("saved", "2026-03-05"), DueState::Today, "Due Today", "amber", 0},
+      {record("saved", "2026-03-04"), DueState::Overdue, "Overdue", "red", 0},
+      {record("saved", "2026-03-08"), DueState::Postdated, "Post-Dated (3d)", "indigo", 3},
+      {record("saved", "2026-03-06"), DueState::Postdated, "Post-Dated (1d)", "indigo", 1},
+      {record("saved", ""), DueState::Overdue, "Overdue", "red", 0},
+      {record("cleared", "2026-02-05"), DueState::Cleared, "Cleared", "green", 0},
+      {record("cancelled", "2026-03-05"), DueState::Cancelled, "Cancelled", "grey", 0},
+      {record("printed", "2026-04-01"), DueState::Printed, "Printed", "blue", 0},
+      {record("printed", ""), DueState::Printed, "Printed", "blue", 0},
+      // Any other status is read as saved.
+      {record("draft", "2026-03-05"), DueState::Today, "Due Today", "amber", 0},
+      {record("Cleared", "2026-03-01"), DueState::Overdue, "Overdue", "red", 0},
+      // Malformed records: a missing or non-text date reads as empty text.
+      {Json{{"status", "saved"}}, DueState::Overdue, "Overdue", "red", 0},
+      {Json{{"status", "saved"}, {"date", 20260310}}, DueState::Overdue, "Overdue", "red", 0},
+      {Json{{"status", 3}, {"date", "2026-03-10"}}, DueState::Postdated, "Post-Dated (5d)",
+       "indigo", 5},
+      {Json(nullptr), DueState::Overdue, "Overdue", "red", 0},
+      {Json("saved"), DueState::Overdue, "Overdue", "red", 0},
+  };
+  for (const DueCase& c : cases) expectDue(c, kToday);
+}
+
+TEST(RecordDueState, CountsCalendarDaysAcrossMonthsYearsAndLeapDays) {
+  struct Case {
+    std::string_view today;
+    const char* date;
+    int days;
+  };
+  const Case cases[] = {
+      {"2026-12-31", "2027-01-01", 1},
+      {"2026-12-30", "2027-01-02", 3},
+      {"2024-02-28", "2024-03-01", 2},  // 2024 has 29 February
+      {"2024-02-28", "2024-02-29", 1},
+      {"2024-02-29", "2024-03-01", 1},
+      {"2023-02-28", "2023-03-01", 1},
+      {"2100-02-28", "2100-03-01", 1},  // a century year that is not a leap year
+      {"2000-02-28", "2000-03-01", 2},  // one that is
+      {"2026-03-05", "2027-03-05", 365},
+      {"2027-03-05", "2028-03-05", 366},
+      {"2026-01-31", "2026-03-01", 29},
+      {"2026-03-05", "9999-12-31", 2912379},
+  };
+  for (const Case& c : cases) {
+    expectDue({record("saved", c.date), DueState::Postdated,
+               "Post-Dated (" + std::to_string(c.days) + "d)", "indigo", c.days},
+              c.today);
+  }
+}
+
+// Hours between two local midnights, as the operating system's time zone has them.
+double hoursBetweenLocalMidnights(int year, int month, int fromDay, int toDay) {
+  std::tm from{};
+  from.tm_year = year - 1900;
+  from.tm_mon = month - 1;
+  from.tm_mday = fromDay;
+  from.tm_isdst = -1;
+  std::tm to = from;
+  to.tm_mday = toDay;
+  return std::difftime(std::mktime(&to), std::mktime(&from)) / 3600;
+}
+
+TEST(RecordDueState, DaysStayWholeAcrossDaylightSavingChanges) {
+  struct Case {
+    const char* zone;
+    int year, month, fromDay, toDay;
+    double localHours;  // proves the span really crosses a change
+    int days;
+  };
+  const Case cases[] = {
+      {"Europe/London", 2026, 10, 24, 26, 49, 2},     // clocks go back on 25 October
+      {"Europe/London", 2026, 10, 25, 26, 25, 1},
+      {"Europe/London", 2026, 3, 28, 30, 47, 2},      // forward on 29 March
+      {"America/New_York", 2026, 10, 31, 33, 49, 2},  // back on 1 November (33 → 2 Nov)
+      {"America/New_York", 2026, 11, 1, 2, 25, 1},
+      {"America/New_York", 2026, 3, 7, 9, 47, 2},     // forward on 8 March
+  };
+  for (const Case& c : cases) {
+    TimeZone zone(c.zone);
+    EXPECT_EQ(c.localHours, hoursBetweenLocalMidnights(c.year, c.month, c.fromDay, c.toDay))
+        << c.zone;
+    std::tm from{};
+    from.tm_year = c.year - 1900;
+    from.tm_mon = c.month - 1;
+    from.tm_mday = c.fromDay;
+    std::tm to = from;
+    to.tm_mday = c.toDay;
+    from.tm_isdst = to.tm_isdst = -1;
+    std::mktime(&from);  // normalises 31 + 2 into 2 November
+    std::mktime(&to);
+    char today[16], date[16];
+    std::strftime(today, sizeof today, "%Y-%m-%d", &from);
+    std::strftime(date, sizeof date, "%Y-%m-%d", &to);
+    expectDue({record("saved", date), DueState::Postdated,
+               "Post-Dated (" + std::to_string(c.days) + "d)", "indigo", c.days},
+              today);
+  }
+}
+
+TEST(RecordDueState, DatesThatAreNotRealDatesAreReadAsFarAsTheyGo) {
+  const struct {
+    const char* date;
+    int days;
+  } cases[] = {
+      {"2026-13-45", 301},          // month and day brought into range: 31 December
+      {"2026-04-31", 56},           // 30 April
+      {"2026-3-9", 4},              // one-digit month and day
+      {"2027", 302},                // a year alone: 1 January
+      {"2026-12", 271},             // no day: the first
+      {"2026-03-05T09:00", 1},      // the same day, still at least one
+      {"2026-03-10 and more", 5},   // whatever follows the date is ignored
+      {"next week", 1},             // nothing readable
+      {"99999999999-01-01", 1},     // a year too long to be a date
+      {"\xE2\x80\x94", 1},
+  };
+  for (const auto& c : cases) {
+    expectDue({record("saved", c.date), DueState::Postdated,
+               "Post-Dated (" + std::to_string(c.days) + "d)", "indigo", c.days},
+              kToday);
+  }
+  // Text order decides the state even where the date reads earlier than today.
+  expectDue({record("saved", "2026-3-1"), DueState::Postdated, "Post-Dated (1d)", "indigo", 1},
+            kToday);
+}
+
+TEST(CountRecords, CountsByStatusAndDate) {
+  const RecordList records = {
+      record("saved", "2026-03-05"),    // due today
+      record("saved", "2026-01-01"),    // overdue
+      record("saved", ""),              // empty date: due
+      record("saved", "2026-03-06"),    // post-dated
+      record("saved", "2027-01-01"),    // post-dated
+      record("printed", "2026-01-01"),  // printed is never due
+      record("printed", "2026-12-01"),
+      record("cleared", "2026-02-05"),  // cleared last month: not due
+      record("cancelled", "2026-01-01"),
+      record("draft", "2026-01-01"),    // not a saved status
+      Json{{"status", "saved"}},        // missing date: due
+      Json{{"status", "saved"}, {"date", nullptr}},
+      Json{{"status", true}, {"date", "2026-01-01"}},
+      Json(nullptr),
+      Json(42),
+      Json::array(),
+  };
+  const RecordCounts counts = countRecords(records, kToday);
+  EXPECT_EQ(5u, counts.due);
+  EXPECT_EQ(2u, counts.postdated);
+  EXPECT_EQ(2u, counts.printed);
+  EXPECT_EQ(7u, counts.saved);
+  EXPECT_EQ(16u, counts.total);
+
+  // The count and the due state agree on every saved record.
+  size_t dueShown = 0;
+  for (const ChequeRecord& r : records) {
+    if (recordText(r, "status") != "saved") continue;
+    const DueState state = recordDueState(r, kToday).state;
+    dueShown += state == DueState::Today || state == DueState::Overdue;
+  }
+  EXPECT_EQ(counts.due, dueShown);
+
+  const RecordCounts none = countRecords({}, kToday);
+  EXPECT_EQ(0u, none.due + none.postdated + none.printed + none.saved + none.total);
+}
+
+TEST(CountRecords, SavedRecordBecomesDueOnItsDate) {
+  const RecordList records = {record("saved", "2026-03-06")};
+  EXPECT_EQ(0u, countRecords(records, "2026-03-05").due);
+  EXPECT_EQ(1u, countRecords(records, "2026-03-05").postdated);
+  EXPECT_EQ(1u, countRecords(records, "2026-03-06").due);
+  EXPECT_EQ(1u, countRecords(records, "2026-04-30").due);
+  EXPECT_EQ(0u, countRecords(records, "2026-04-30").postdated);
+}
+
+}  // namespace
+}  // namespace ledrimo

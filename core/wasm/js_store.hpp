@@ -1,0 +1,37 @@
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+
+#include "ledrimo/store/key_value_store.hpp"
+
+namespace ledrimo::wasm {
+
+using emscripten::val;
+
+// A KeyValueStore over a JS object with getItem(key) → text | null and
+// setItem(key, value) → "" or an error text. The JS side catches its own
+// exceptions, so none cross into the core.
+class JsStore final : public KeyValueStore {
+ public:
+  explicit JsStore(val object) : object_(std::move(object)) {}
+
+  std::optional<std::string> get(std::string_view key) const override {
+    const val value = object_.call<val>("getItem", std::string(key));
+    if (!value.isString()) return std::nullopt;
+    return value.as<std::string>();
+  }
+
+  Status set(std::string_view key, std::string_view value) override {
+    const val error = object_.call<val>("setItem", std::string(key), std::string(value));
+    if (error.isString() && !error.as<std::string>().empty()) return Error{error.as<std::string>()};
+    return Ok{};
+  }
+
+ private:
+  val object_;
+};
+
+}  // namespace ledrimo::wasm

@@ -1,0 +1,56 @@
+// Start-up and save times of the application state in WebAssembly with a
+// large register. Prints figures; fails nothing. Run: npx vite-node bench/app-state.bench.ts
+import { loadCoreForTests, MapStore } from '../src/core/testing';
+
+function registerText(count: number): string {
+  const records = [];
+  for (let i = 0; i < count; i += 1) {
+    const day = String((i % 28) + 1).padStart(2, '0');
+    records.push({
+      id: `rec-${1700000000000 + i}`,
+      chequeNumber: String(100000 + i),
+      bankId: 'sri-lanka-cts-standard',
+      bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
+      chequeType: 'account_payee',
+      date: `2026-${i % 2 ? '03' : '04'}-${day}`,
+      payee: `Payee number ${i % 977}`,
+      amount: 1000.25 + i,
+      amountInWords: 'One Thousand Rupees and Twenty Five Cents Only',
+      status: i % 3 ? 'saved' : 'printed',
+      createdAt: '2026-03-01T10:00:00.000Z',
+    });
+  }
+  return JSON.stringify(records);
+}
+
+const time = (f: () => void): number => {
+  const start = performance.now();
+  f();
+  return performance.now() - start;
+};
+
+const core = await loadCoreForTests();
+for (const count of [10000, 100000]) {
+  const store = new MapStore();
+  const text = registerText(count);
+  store.setItem('cheque_desktop_records', text);
+  let state = undefined as ReturnType<typeof core.createAppState> | undefined;
+  const start = time(() => {
+    state = core.createAppState(store);
+  });
+  if (!state) throw new Error('no state');
+  const app = state;
+  let due = 0;
+  const snapshot = time(() => {
+    due = app.snapshot().dueCount;
+  });
+  const writeBack = time(() => app.writeBackAfterStart());
+  app.onChange({ ...app.snapshot().currentCheque, payee: 'Bench Payee', amount: 12.5 });
+  const save = time(() => app.onSaveCheque());
+  const heapMiB = process.memoryUsage().rss / 1024 / 1024;
+  console.log(
+    `wasm, ${count} records (${(text.length / 1e6).toFixed(1)} MB stored): start ${start.toFixed(1)} ms, ` +
+      `snapshot with counts ${snapshot.toFixed(1)} ms (due ${due}), write-back ${writeBack.toFixed(1)} ms, ` +
+      `one save ${save.toFixed(1)} ms, process resident ${heapMiB.toFixed(0)} MiB`,
+  );
+}

@@ -1,0 +1,119 @@
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { LedrimoCore } from './core';
+import { loadCoreForTests, MapStore } from './testing';
+
+let core: LedrimoCore;
+
+beforeAll(async () => {
+  core = await loadCoreForTests();
+});
+
+// 2026-03-05T06:30:00.000Z: the same calendar day in every time zone from UTC−6 to UTC+14.
+const now = Date.UTC(2026, 2, 5, 6, 30);
+
+describe('AppState through the WebAssembly core', () => {
+  it('starts, writes back four keys and records a saved then printed cheque', () => {
+    const store = new MapStore();
+    const logged: string[] = [];
+    let clock = now;
+    const state = core.createAppState(store, { now: () => clock, log: (m) => logged.push(m) });
+    state.writeBackAfterStart();
+    expect([...store.entries.keys()].sort()).toEqual([
+      'cheque_desktop_active_template',
+      'cheque_desktop_calibration',
+      'cheque_desktop_records',
+      'cheque_desktop_templates',
+    ]);
+    expect(store.getItem('cheque_desktop_active_template')).toBe('sri-lanka-cts-standard');
+    expect(store.getItem('cheque_desktop_records')).toBe('[]');
+    expect(store.getItem('cheque_desktop_templates')).toContain('Standard Sri Lanka CTS (180mm × 90mm)');
+
+    const first = state.snapshot();
+    expect(first.activeTemplate.fields.date.y).toBe(6.5);
+    expect(first.calibration.dateStartX).toBe(110);
+    expect(first.preview).toMatchObject({ dateStartX: 110, dateStartY: 4.5, amountX: 128, amountY: 35.5, crossingX: -1 });
+    expect(first.currentCheque).toEqual({
+      bankId: 'sri-lanka-cts-standard',
+      chequeType: 'account_payee',
+      date: '2026-03-05',
+      payee: '',
+      amount: null,
+      amountInWords: '',
+    });
+    expect(first.canPrint).toBe(false);
+
+    state.onChange({ ...first.currentCheque, payee: 'Ceylon Electricity Board', amount: 0.29 });
+    expect(state.snapshot().canPrint).toBe(true);
+    state.onSaveCheque();
+    const saved = state.snapshot();
+    expect(saved.toastMessage).toBe('Cheque for "Ceylon Electricity Board" saved to Register!');
+    expect(saved.currentCheque.id).toBe(`rec-${now}`);
+    expect(saved.dueCount).toBe(1);
+    expect(saved.totalSavedCount).toBe(1);
+
+    clock += 2000;
+    state.onPrinted();
+    const records = state.records();
+    expect(records).toHaveLength(1);
+    expect(records[0]).toMatchObject({
+      id: `rec-${now}`,
+      bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
+      amount: 0.29,
+      status: 'printed',
+      createdAt: '2026-03-05T06:30:00.000Z',
+      printedAt: '2026-03-05T06:30:02.000Z',
+    });
+    expect(Object.keys(records[0] ?? {})).toEqual([
+      'id', 'bankId', 'bankName', 'chequeType', 'date', 'payee', 'amount', 'amountInWords', 'status', 'createdAt', 'printedAt',
+    ]);
+    expect(JSON.parse(store.getItem('cheque_desktop_records') ?? '')).toEqual(records);
+    // The payee list was written only when it changed (the payee was a known name).
+    expect(store.getItem('cheque_desktop_payees')).toBeNull();
+    expect(logged).toEqual([]);
+  });
+
+  it('normalises stored templates at the next start and keeps an unknown active id', () => {
+    const store = new MapStore();
+    core.createAppState(store, { now: () => now }).writeBackAfterStart();
+    store.setItem('cheque_desktop_active_template', 'custom-gone');
+    const second = core.createAppState(store, { now: () => now });
+    const snapshot = second.snapshot();
+    expect(snapshot.activeTemplateId).toBe('custom-gone');
+    expect(snapshot.activeTemplate.id).toBe('sri-lanka-cts-standard');
+    expect(snapshot.activeTemplate.fields.date.y).toBe(7.5);
+  });
+
+  it('creates, refuses and confirms template deletions', () => {
+    const store = new MapStore();
+    const state = core.createAppState(store, { now: () => now });
+    state.onDeleteTemplate('sri-lanka-cts-standard');
+    expect(state.snapshot().cannotDeleteMessage).toBe(
+      'Cannot delete the only remaining template. Please create another template first.',
+    );
+    state.dismissCannotDelete();
+    state.onCreateTemplate('Āyubowan Stores', '', '');
+    expect(state.snapshot().toastMessage).toBe('Created template "Āyubowan Stores"');
+    expect(state.snapshot().activeTemplate).toMatchObject({ id: `custom-${now}`, bankName: 'Āyubowan Stores', isCustom: true });
+    state.onDeleteTemplate(`custom-${now}`);
+    expect(state.snapshot().templatePendingDelete?.name).toBe('Āyubowan Stores');
+    state.confirmDeleteTemplate();
+    const after = state.snapshot();
+    expect(after.templates.map((t) => t.id)).toEqual(['sri-lanka-cts-standard']);
+    expect(store.getItem('cheque_desktop_active_template')).toBe('sri-lanka-cts-standard');
+  });
+
+  it('logs a store that refuses writes and keeps the change in memory', () => {
+    const logged: string[] = [];
+    const refusing = {
+      getItem: () => null,
+      setItem: () => {
+        throw new Error('QuotaExceededError');
+      },
+    };
+    const state = core.createAppState(refusing, { now: () => now, log: (m) => logged.push(m) });
+    state.onChange({ ...state.snapshot().currentCheque, payee: 'Alpha Stores', amount: 5 });
+    state.onSaveCheque();
+    expect(state.records()).toHaveLength(1);
+    expect(logged).toContain('Saving cheque_desktop_records failed: QuotaExceededError');
+  });
+});

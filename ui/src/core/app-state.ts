@@ -1,0 +1,138 @@
+// The application state of the core, as the views use it: read the snapshot,
+// call an operation, read the snapshot again.
+
+import type { RawAppState, RawCoreModule } from './generated/ledrimo-core.mjs';
+import type {
+  AppSnapshot,
+  AppView,
+  CalibrationSettings,
+  ChequeData,
+  ChequeRecord,
+  ChequeTemplate,
+  KeyValueStore,
+  RecordStatus,
+} from './types';
+import { rawStore } from './raw-store';
+
+export interface AppStateOptions {
+  /** The clock, in milliseconds since 1970 (tests fix it). */
+  now?: () => number;
+  /** Where problems for the console go; console.error by default. */
+  log?: (message: string) => void;
+}
+
+export class AppState {
+  private readonly raw: RawAppState;
+
+  constructor(module: RawCoreModule, store: KeyValueStore, options: AppStateOptions = {}) {
+    this.raw = new module.AppState(rawStore(store), options);
+  }
+
+  snapshot(): AppSnapshot {
+    return JSON.parse(this.raw.snapshot()) as AppSnapshot;
+  }
+
+  /** The whole register (the register views use queries instead). */
+  records(): ChequeRecord[] {
+    return JSON.parse(this.raw.records()) as ChequeRecord[];
+  }
+
+  writeBackAfterStart(): void {
+    this.raw.writeBackAfterStart();
+  }
+
+  onOpenSettings(): void {
+    this.raw.onOpenSettings();
+  }
+  onPrintClick(): void {
+    this.raw.onPrintClick();
+  }
+  onOpenRecords(): void {
+    this.raw.onOpenRecords();
+  }
+  onOpenCalendar(): void {
+    this.raw.onOpenCalendar();
+  }
+  onSwitchToCalendar(): void {
+    this.raw.onSwitchToCalendar();
+  }
+  onOpenRegister(): void {
+    this.raw.onOpenRegister();
+  }
+  onClose(view: AppView): void {
+    this.raw.onClose(view);
+  }
+
+  onChange(cheque: ChequeData): void {
+    this.raw.onChange(JSON.stringify(cheque));
+  }
+  setIsManualWords(manual: boolean): void {
+    this.raw.setIsManualWords(manual);
+  }
+  onToggleSkipYear(skip: boolean): void {
+    this.raw.onToggleSkipYear(skip);
+  }
+  onSaveCheque(): void {
+    this.raw.onSaveCheque();
+  }
+  onResetForm(): void {
+    this.raw.onResetForm();
+  }
+  onDeleteSavedPayee(name: string): void {
+    this.raw.onDeleteSavedPayee(name);
+  }
+  onPrinted(): void {
+    this.raw.onPrinted();
+  }
+
+  onSelectTemplate(id: string): void {
+    this.raw.onSelectTemplate(id);
+  }
+  onSaveTemplate(template: ChequeTemplate): void {
+    this.raw.onSaveTemplate(JSON.stringify(template));
+  }
+  onCreateTemplate(name: string, bankName = '', bgImage = ''): void {
+    this.raw.onCreateTemplate(name, bankName, bgImage);
+  }
+  onDeleteTemplate(id: string): void {
+    this.raw.onDeleteTemplate(id);
+  }
+  confirmDeleteTemplate(): void {
+    this.raw.confirmDeleteTemplate();
+  }
+  cancelDeleteTemplate(): void {
+    this.raw.cancelDeleteTemplate();
+  }
+  dismissCannotDelete(): void {
+    this.raw.dismissCannotDelete();
+  }
+  onResetTemplate(): void {
+    this.raw.onResetTemplate();
+  }
+  onChangeCalibration(calibration: CalibrationSettings): void {
+    this.raw.onChangeCalibration(JSON.stringify(calibration));
+  }
+
+  onSelectRecord(id: string): void {
+    this.raw.onSelectRecord(id);
+  }
+  onDeleteRecord(id: string): void {
+    this.raw.onDeleteRecord(id);
+  }
+  onUpdateRecordStatus(id: string, status: RecordStatus): void {
+    this.raw.onUpdateRecordStatus(id, status);
+  }
+  onDirectPrint(id: string): void {
+    this.raw.onDirectPrint(id);
+  }
+  onCreateForDate(date: string): void {
+    this.raw.onCreateForDate(date);
+  }
+
+  showToast(text: string): void {
+    this.raw.showToast(text);
+  }
+  dismissToast(): void {
+    this.raw.dismissToast();
+  }
+}
