@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "time_zone.hpp"
+
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -15,23 +17,7 @@ Clock fixedClock(std::time_t seconds) {
   return [seconds] { return system_clock::from_time_t(seconds); };
 }
 
-// Runs a test body under a given TZ and puts the old one back.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_) setenv("TZ", old_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing_support::TimeZone;
 
 TEST(TodayText, IsTheLocalCalendarDate) {
   // 2026-03-04T20:00:00Z is already 5 March in Colombo (UTC+05:30).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "time_zone.hpp"
+
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -15,23 +17,7 @@ ChequeRecord record(const char* status, const char* date) {
   return Json{{"id", "rec-1"}, {"status", status}, {"date", date}};
 }
 
-// Runs a test body under a given TZ and puts the old one back.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_) setenv("TZ", old_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing_support::TimeZone;
 
 struct DueCase {
   ChequeRecord record;
