@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "render_command.hpp"
+#include "test_sheet_command.hpp"
 #include "usage.hpp"
 #include "words_command.hpp"
 
@@ -19,6 +21,8 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return kExitOk;
   }
   if (command == "words") return runWords(rest, out, err);
+  if (command == "render") return runRender(rest, out, err);
+  if (command == "test-sheet") return runTestSheet(rest, out, err);
   err << "ledrimo-cli: unknown command '" << command << "' (try --help)\n";
   return kExitUsage;
 }

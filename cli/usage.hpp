@@ -5,6 +5,7 @@
 namespace ledrimo::cli {
 
 inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 inline constexpr std::string_view kUsage =
@@ -14,8 +15,25 @@ inline constexpr std::string_view kUsage =
     "  words AMOUNT [--scale western|indian]\n"
     "      Print the amount in words as it is written on a cheque.\n"
     "      AMOUNT is a non-negative decimal number with at most two decimals.\n"
+    "  render --cheque C.json [--template T.json] [--calibration K.json]\n"
+    "         [--feed STYLE] [--tray ALIGN] -o OUT.pdf\n"
+    "      Write the cheque's A4 print file.\n"
+    "  test-sheet [--template T.json] [--calibration K.json] [--feed STYLE]\n"
+    "             [--tray ALIGN] [--ruler | --sheet] -o OUT.pdf\n"
+    "      Write the A4 ruler test for plain paper (--ruler, the default) or the\n"
+    "      alignment test sheet for a cheque leaf (--sheet).\n"
+    "\n"
+    "      C.json holds one cheque, T.json one template (the standard Sri Lanka\n"
+    "      CTS template when not given), K.json the calibration settings (the\n"
+    "      fresh settings when not given). STYLE is horizontal, date-first,\n"
+    "      vertical-right, logo-first or vertical-left (anything else prints as\n"
+    "      horizontal); ALIGN is left, center or right (anything else: center).\n"
+    "      Without --feed or --tray the calibration's choices apply.\n"
     "\n"
     "Options:\n"
-    "  -h, --help   Show this help.\n";
+    "  -h, --help   Show this help.\n"
+    "\n"
+    "Exit status: 0 done, 1 the file could not be made or written, 2 a usage\n"
+    "error or an input file that cannot be read.\n";
 
 }  // namespace ledrimo::cli

@@ -9,6 +9,7 @@ LEDRIMO_PACKAGES=(
   emscripten
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsqlite3-dev
   xdg-utils locales tzdata
+  python3 python3-fonttools ruby-prawn
 )
 
 # Further packages the tests need: a virtual display, WebDriver, a private

@@ -50,7 +50,14 @@ export interface RawAppState {
   delete(): void;
 }
 
+export type RawDocumentResult =
+  | { ok: true; bytes: Uint8Array; widthMm: number; heightMm: number; unprintableCharacters: string[] }
+  | { ok: false; error: string };
+
 export interface RawCoreModule {
+  renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
+  renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
+  pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
   AppState: new (store: RawStore, options: RawAppStateOptions) => RawAppState;
   amountToWords(amount: number | null, scale: string): string;
   dateDigitBoxes(date: string, skipYear: boolean): string[];

@@ -3,7 +3,16 @@
 import createLedrimoCore, { type RawCoreModule } from './generated/ledrimo-core.mjs';
 import { AppState, type AppStateOptions } from './app-state';
 import { rawStore } from './raw-store';
-import type { ChequeData, KeyValueStore, NumberingScale } from './types';
+import type {
+  CalibrationSettings,
+  ChequeData,
+  ChequeTemplate,
+  KeyValueStore,
+  NumberingScale,
+  PageGeometry,
+  RenderResult,
+} from './types';
+import type { RawDocumentResult } from './generated/ledrimo-core.mjs';
 
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';
@@ -29,6 +38,24 @@ export interface LedrimoCore {
   deleteSavedPayee(payees: readonly string[], name: string): string[] | null;
   /** Writes the list; returns the error text when the store refused it. */
   storeSavedPayees(store: KeyValueStore, payees: readonly string[]): string | null;
+  /** The cheque as an A4 PDF page; feed style and tray alignment win over the calibration's. */
+  renderChequePdf(
+    cheque: ChequeData,
+    chequeTemplate: ChequeTemplate,
+    calibration: CalibrationSettings,
+    feedStyle?: string,
+    trayAlignment?: string,
+  ): RenderResult;
+  /** The alignment test sheet (rulerTest false) or the A4 ruler test (true). */
+  renderTestSheetPdf(
+    chequeTemplate: ChequeTemplate,
+    calibration: CalibrationSettings,
+    feedStyle?: string,
+    rulerTest?: boolean,
+    trayAlignment?: string,
+  ): RenderResult;
+  /** The cheque's size as it travels through the printer. */
+  pageGeometry(feedStyle?: string, widthMm?: number, heightMm?: number): PageGeometry;
   /** Builds the application state from the store (nothing is written yet). */
   createAppState(store: KeyValueStore, options?: AppStateOptions): AppState;
 }
@@ -36,6 +63,12 @@ export interface LedrimoCore {
 export interface LoadOptions {
   /** The module's bytes, for hosts without fetch (Node). */
   wasmBinary?: ArrayBuffer | Uint8Array;
+}
+
+function renderResult(raw: RawDocumentResult): RenderResult {
+  if (!raw.ok) return { ok: false, error: raw.error };
+  const { bytes, widthMm, heightMm, unprintableCharacters } = raw;
+  return { ok: true, document: { bytes, widthMm, heightMm, unprintableCharacters } };
 }
 
 function wrap(raw: RawCoreModule): LedrimoCore {
@@ -50,6 +83,21 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     rememberPayee: (payees, payee) => raw.rememberPayee([...payees], payee),
     deleteSavedPayee: (payees, name) => raw.deleteSavedPayee([...payees], name),
     storeSavedPayees: (store, payees) => raw.storeSavedPayees(rawStore(store), [...payees]) || null,
+    renderChequePdf: (cheque, chequeTemplate, calibration, feedStyle = '', trayAlignment = '') =>
+      renderResult(
+        raw.renderChequePdf(
+          JSON.stringify(cheque),
+          JSON.stringify(chequeTemplate),
+          JSON.stringify(calibration),
+          feedStyle,
+          trayAlignment,
+        ),
+      ),
+    renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest = true, trayAlignment = '') =>
+      renderResult(
+        raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
+      ),
+    pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
     createAppState: (store, options) => new AppState(raw, store, options),
   };
 }

@@ -126,3 +126,20 @@ export interface AppSnapshot {
 }
 
 export type AppView = 'templateEditor' | 'printDialog' | 'register' | 'calendar';
+
+/** A generated print file: always an A4 page. */
+export interface PrintDocument {
+  bytes: Uint8Array;
+  widthMm: number;
+  heightMm: number;
+  /** Characters the printer's standard fonts cannot show (printed as "?"). */
+  unprintableCharacters: string[];
+}
+
+/** The cheque's size as it travels through the printer. */
+export interface PageGeometry {
+  widthMm: number;
+  heightMm: number;
+}
+
+export type RenderResult = { ok: true; document: PrintDocument } | { ok: false; error: string };

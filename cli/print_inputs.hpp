@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledrimo/json.hpp"
+#include "ledrimo/layout/cheque_pdf.hpp"
+#include "ledrimo/result.hpp"
+#include "ledrimo/templates/calibration.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
+
+// What the commands that write a print file share: the options naming the
+// template, calibration, feed and output, reading those files, and writing
+// the result.
+namespace ledrimo::cli {
+
+struct PrintOptions {
+  std::optional<std::string_view> templatePath;
+  std::optional<std::string_view> calibrationPath;
+  std::optional<std::string_view> feedStyle;
+  std::optional<std::string_view> trayAlignment;
+  std::optional<std::string_view> outputPath;
+};
+
+enum class OptionRead { Taken, NotMine, Failed };
+
+// Reads `--name VALUE` or `--name=VALUE` at args[i] (advancing past a
+// separate value) into value. Failed (with message) when the value is missing.
+OptionRead readValueOption(std::span<const std::string_view> args, size_t& i, std::string_view name,
+                           std::optional<std::string_view>& value, std::string& message);
+
+// One of the shared options at args[i]: --template, --calibration, --feed,
+// --tray, -o/--output.
+OptionRead readPrintOption(std::span<const std::string_view> args, size_t& i, PrintOptions& options,
+                           std::string& message);
+
+// The whole file as JSON; the error names the file.
+Result<Json> readJsonFile(std::string_view path);
+
+// The template and calibration named by the options, as stored: the default
+// template and fresh settings when not named.
+struct PrintInputs {
+  ChequeTemplate chequeTemplate;
+  CalibrationSettings calibration;
+};
+Result<PrintInputs> readPrintInputs(const PrintOptions& options);
+
+// Writes the rendered file to the output path and warns about characters
+// that could not be printed; the exit status.
+int deliverDocument(std::string_view command, const Result<PrintDocument>& rendered,
+                    std::string_view outputPath, std::ostream& err);
+
+}  // namespace ledrimo::cli

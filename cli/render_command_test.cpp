@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli.hpp"
+#include "layout_readback.hpp"
+#include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/layout/cheque_pdf.hpp"
+#include "ledrimo/templates/calibration.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
+
+namespace ledrimo::cli {
+namespace {
+
+using testing_support::TempFolder;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runWith(const std::vector<std::string>& args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = run(views, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+Json sampleChequeJson() {
+  return Json{{"bankId", "sri-lanka-cts-standard"},
+              {"chequeType", "account_payee"},
+              {"date", "2025-03-07"},
+              {"payee", "ABC Traders"},
+              {"amount", 1234.5},
+              {"amountInWords", "One Thousand Rupees Only"}};
+}
+
+// A template with only a payee placement: kept as written, it prints the
+// payee at 40 mm and everything else at the fallbacks.
+Json partialTemplate() {
+  return Json{{"name", "Partial"}, {"fields", {{"payee", {{"x", 40}, {"y", 25}}}}}};
+}
+
+Json calibrationJson() {
+  Json calibration = freshCalibration();
+  calibration["horizontalOffset"] = 1.5;
+  calibration["addStarProtection"] = false;
+  calibration["feedStyle"] = "logo-first";
+  return calibration;
+}
+
+std::vector<uint8_t> expectedBytes(const ChequeTemplate& chequeTemplate,
+                                   const CalibrationSettings& calibration,
+                                   std::optional<std::string_view> feed,
+                                   std::optional<std::string_view> tray) {
+  const Result<PrintDocument> document = renderChequePdf(chequeDataFromJson(sampleChequeJson()),
+                                                         chequeTemplate, calibration, feed, tray);
+  EXPECT_TRUE(document.ok());
+  return document.ok() ? document.value().bytes : std::vector<uint8_t>{};
+}
+
+TEST(CliRender, WritesTheChequesPrintFile) {
+  TempFolder folder;
+  const std::string cheque = folder.write("cheque.json", sampleChequeJson().dump());
+  const std::string templ = folder.write("template.json", partialTemplate().dump());
+  const std::string calibration = folder.write("calibration.json", calibrationJson().dump());
+  struct Case {
+    std::vector<std::string> args;  // after the cheque; the output is added
+    ChequeTemplate chequeTemplate;
+    CalibrationSettings calibration;
+    std::optional<std::string_view> feed, tray;
+  };
+  const Case cases[] = {
+      {{}, defaultTemplate(), freshCalibration(), std::nullopt, std::nullopt},
+      {{"--template", templ, "--calibration", calibration},
+       partialTemplate(),
+       calibrationJson(),
+       std::nullopt,
+       std::nullopt},
+      {{"--calibration=" + calibration, "--feed", "date-first", "--tray", "right"},
+       defaultTemplate(),
+       calibrationJson(),
+       "date-first",
+       "right"},
+      {{"--template=" + templ, "--feed=sideways", "--tray=left"},
+       partialTemplate(),
+       freshCalibration(),
+       "sideways",
+       "left"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    const std::string output = folder.file("cheque-" + std::to_string(n) + ".pdf");
+    std::vector<std::string> args{"render", "--cheque", cheque};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {n % 2 ? "-o" : "--output", output});
+    const Outcome outcome = runWith(args);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ("", outcome.out);
+    EXPECT_EQ("", outcome.err);
+    EXPECT_EQ(expectedBytes(c.chequeTemplate, c.calibration, c.feed, c.tray), fileBytes(output));
+    EXPECT_TRUE(testing_support::qpdfAccepts(output));
+  }
+}
+
+TEST(CliRender, RefusesBadArgumentsAndUnreadableFilesWithStatusTwo) {
+  TempFolder folder;
+  const std::string cheque = folder.write("cheque.json", sampleChequeJson().dump());
+  const std::string broken = folder.write("broken.json", "{\"payee\": ");
+  const std::string missing = folder.file("missing.json");
+  const std::string output = folder.file("out.pdf");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"render", "-o", output}, "missing --cheque"},
+      {{"render", "--cheque", cheque}, "missing -o"},
+      {{"render", "--cheque", cheque, "-o"}, "-o needs a value"},
+      {{"render", "--cheque", cheque, "--colour", "red", "-o", output},
+       "unknown option '--colour'"},
+      {{"render", "--cheque", cheque, "extra", "-o", output}, "unexpected argument 'extra'"},
+      {{"render", "--cheque", missing, "-o", output}, "cannot read " + missing},
+      {{"render", "--cheque", broken, "-o", output}, broken + " is not valid JSON"},
+      {{"render", "--cheque", cheque, "--template", broken, "-o", output},
+       broken + " is not valid JSON"},
+      {{"render", "--cheque", cheque, "--calibration", folder.path(), "-o", output},
+       "cannot read " + folder.path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome outcome = runWith(c.args);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ("", outcome.out);
+    EXPECT_NE(std::string::npos, outcome.err.find("ledrimo-cli render: " + c.message))
+        << outcome.err;
+    EXPECT_EQ(1u, lineCount(outcome.err)) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+TEST(CliRender, WritesNothingWhenRenderingOrWritingFails) {
+  TempFolder folder;
+  const std::string cheque = folder.write("cheque.json", sampleChequeJson().dump());
+  const std::string unprintable =
+      folder.write("huge.json", Json{{"fields", {{"payee", {{"x", 1e308}}}}}}.dump());
+  struct Case {
+    std::vector<std::string> extra;
+    std::string output;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--template", unprintable}, folder.file("huge.pdf"), "ledrimo-cli render: text position x"},
+      {{},
+       folder.file("no-such-folder/out.pdf"),
+       "ledrimo-cli render: cannot write " + folder.file("no-such-folder/out.pdf")},
+      {{}, folder.path(), "ledrimo-cli render: cannot write " + folder.path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args{"render", "--cheque", cheque, "-o", c.output};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome outcome = runWith(args);
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_NE(std::string::npos, outcome.err.find(c.message)) << outcome.err;
+    EXPECT_EQ(1u, lineCount(outcome.err)) << outcome.err;
+    EXPECT_FALSE(std::filesystem::is_regular_file(c.output));
+  }
+}
+
+TEST(CliRender, WarnsAboutCharactersThePrinterFontsCannotShow) {
+  TempFolder folder;
+  Json chequeJson = sampleChequeJson();
+  chequeJson["payee"] = "\u0DC1\u0DCA\u0DBB\u0DD3 Traders";
+  const std::string cheque = folder.write("cheque.json", chequeJson.dump());
+  const std::string output = folder.file("out.pdf");
+  const Outcome outcome = runWith({"render", "--cheque", cheque, "-o", output});
+  EXPECT_EQ(0, outcome.status);
+  EXPECT_EQ(1u, lineCount(outcome.err));
+  EXPECT_NE(std::string::npos, outcome.err.find("ledrimo-cli render: warning:")) << outcome.err;
+  EXPECT_NE(std::string::npos, outcome.err.find("\u0DC1")) << outcome.err;
+  EXPECT_TRUE(testing_support::qpdfAccepts(output));
+}
+
+}  // namespace
+}  // namespace ledrimo::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/result.hpp"
+#include "ledrimo/templates/calibration.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
+
+namespace ledrimo {
+
+// The cheque's size as it travels through the printer (for display).
+struct PageGeometry {
+  double widthMm = 180;
+  double heightMm = 90;
+};
+
+// (W, H) for `horizontal` and any unknown style, (H, W) for the four turned styles.
+PageGeometry pageGeometry(std::string_view feedStyle = "horizontal", double widthMm = 180,
+                          double heightMm = 90);
+
+// The page transformation (a, b, c, d, e, f) carrying the cheque frame onto
+// the A4 sheet for a feed style and tray alignment; e and f in points.
+std::array<double, 6> feedMatrix(std::string_view feedStyle, std::string_view trayAlignment,
+                                 double widthMm, double heightMm);
+
+// A generated print file: always an A4 page.
+struct PrintDocument {
+  std::vector<uint8_t> bytes;
+  double widthMm = 210;
+  double heightMm = 297;
+  // Characters of the cheque that the printer's standard fonts cannot show;
+  // they are printed as "?", and the caller must tell the user.
+  std::vector<std::string> unprintableCharacters;
+};
+
+// The cheque as one A4 PDF page. feedStyle and trayAlignment, when given and
+// not empty, win over the calibration's.
+Result<PrintDocument> renderChequePdf(const ChequeData& cheque, const ChequeTemplate& chequeTemplate,
+                                      const CalibrationSettings& calibration,
+                                      std::optional<std::string_view> feedStyle = std::nullopt,
+                                      std::optional<std::string_view> trayAlignment = std::nullopt);
+
+// The alignment test sheet (rulerTest false) or the A4 ruler test (true).
+Result<PrintDocument> renderTestSheetPdf(const ChequeTemplate& chequeTemplate,
+                                         const CalibrationSettings& calibration,
+                                         std::optional<std::string_view> feedStyle = std::nullopt,
+                                         bool rulerTest = true,
+                                         std::optional<std::string_view> trayAlignment = std::nullopt);
+
+}  // namespace ledrimo

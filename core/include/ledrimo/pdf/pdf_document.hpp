@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledrimo/result.hpp"
+
+namespace ledrimo::pdf {
+
+// Red, green, blue, each 0 to 255.
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+// The standard Type 1 fonts the program prints with (referenced by name, not
+// embedded, WinAnsiEncoding).
+enum class Font { Helvetica, HelveticaBold, CourierBold };
+
+enum class Align { Left, Center };
+enum class Anchor { Top, Middle };
+
+// One A4 portrait page (595.28 × 841.89 pt) drawn in millimetres from the
+// page's top-left corner, y downward. Each drawing call writes its PDF
+// operators to an uncompressed content stream. A number that is not finite
+// (or too large for PDF readers once in points) is never written: that call
+// writes nothing, and the first such number makes bytes() fail with a
+// message naming it ("text position x is not a finite number").
+class PdfDocument {
+ public:
+  PdfDocument();
+
+  // Concatenates a transformation (the PDF `cm` operator); e and f in points.
+  // It acts on the page in PDF points (origin bottom-left, y upward), after
+  // the millimetre positions of later drawing calls have been turned into
+  // points, so (1, 0, 0, 1, 15·k, 0) moves everything 15 mm to the right.
+  void concatMatrix(double a, double b, double c, double d, double ePt, double fPt);
+
+  void setStrokeColor(Rgb color);
+  void setLineWidth(double widthMm);
+  void setButtLineCaps();
+  void line(double x1Mm, double y1Mm, double x2Mm, double y2Mm);
+  void rectOutline(double xMm, double yMm, double widthMm, double heightMm);
+
+  void setFont(Font font, double sizePt);
+  void setTextColor(Rgb color);
+
+  // One line of text at (x, y): `top` puts the baseline 0.85·F below y,
+  // `middle` 0.35·F (F the font size in mm); `center` moves the start left by
+  // half the advance width (no kerning); an angle (degrees, counter-clockwise)
+  // turns the text about that start. Characters the font cannot show are
+  // printed as "?" and listed by unprintableCharacters().
+  void text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
+            Anchor anchor = Anchor::Top, double angleDeg = 0);
+
+  // Splits text into lines no wider than maxWidthMm at the current font and
+  // size (advance widths plus kerning within a word, greedy fill, long words
+  // cut between characters).
+  std::vector<std::string> splitTextToSize(std::string_view utf8, double maxWidthMm) const;
+
+  // The advance width of a text at the current font and size, without kerning.
+  double textWidthMm(std::string_view utf8) const;
+
+  // Characters met in text() that the standard fonts cannot show, each once,
+  // in the order first met; bytes that are not UTF-8 are listed as U+FFFD.
+  const std::vector<std::string>& unprintableCharacters() const { return unprintable_; }
+
+  // The finished file, or the first failure (a number that is not finite).
+  [[nodiscard]] Result<std::vector<uint8_t>> bytes() const;
+
+ private:
+  std::string content_;
+  Font font_ = Font::Helvetica;
+  double fontSizePt_ = 12;
+  std::vector<Font> usedFonts_;
+  std::vector<std::string> unprintable_;
+  mutable std::string failure_;  // splitTextToSize (const) can meet a bad width too
+};
+
+// Millimetres to points: 72 / 25.4.
+inline constexpr double kPointsPerMm = 72.0 / 25.4;
+
+}  // namespace ledrimo::pdf

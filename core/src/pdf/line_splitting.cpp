@@ -1,0 +1,155 @@
+#include "detail/line_splitting.hpp"
+
+#include <cstdint>
+#include <numeric>
+
+#include "detail/printed_text.hpp"
+
+namespace ledrimo::pdf::detail {
+namespace {
+
+// Widths add up exactly in whole thousandths; only the comparison with the
+// limit is in millimetres. The tolerance lets a line that measures exactly
+// the limit fit although the unit conversion rounds.
+constexpr double kToleranceMm = 1e-9;
+
+std::vector<std::string_view> splitAtSpaces(std::string_view paragraph) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  for (size_t space = paragraph.find(' '); space != std::string_view::npos;
+       space = paragraph.find(' ', start)) {
+    words.push_back(paragraph.substr(start, space - start));
+    start = space + 1;
+  }
+  words.push_back(paragraph.substr(start));
+  return words;
+}
+
+// Greedy filling of one paragraph's lines.
+class LineFiller {
+ public:
+  LineFiller(const FontMetrics& metrics, double mmPerUnit, double maxWidthMm)
+      : metrics_(metrics),
+        mmPerUnit_(mmPerUnit),
+        maxWidthMm_(maxWidthMm),
+        spaceUnits_(metrics.widths[static_cast<uint8_t>(' ')]) {}
+
+  void addWord(std::string_view word) {
+    const std::vector<PrintedCharacter> characters = printedCharacters(word, metrics_);
+    const std::vector<int> widths = characterWidths(characters, metrics_, Kerning::With);
+    const int64_t wordUnits = std::accumulate(widths.begin(), widths.end(), int64_t{0});
+
+    if (fits(lineUnits_ + separatorUnits_ + wordUnits)) {
+      appendToLine(word);
+      lineUnits_ += separatorUnits_ + wordUnits;
+    } else if (fits(wordUnits)) {
+      openLine(word, wordUnits);
+    } else {
+      cutWord(characters, widths);
+    }
+    separatorUnits_ = spaceUnits_;
+  }
+
+  std::vector<std::string> takeLines() {
+    lines_.push_back(std::move(line_));
+    return std::move(lines_);
+  }
+
+ private:
+  bool fits(int64_t units) const {
+    return static_cast<double>(units) * mmPerUnit_ <= maxWidthMm_ + kToleranceMm;
+  }
+  bool fitsStrictly(int64_t units, double roomMm) const {
+    return static_cast<double>(units) * mmPerUnit_ < roomMm - kToleranceMm;
+  }
+
+  void appendToLine(std::string_view word) {
+    if (lineHasWord_) line_ += ' ';
+    line_ += word;
+    lineHasWord_ = true;
+  }
+
+  // A line that holds nothing yet (only possible when a cut word's first
+  // piece is empty) is reused rather than left blank.
+  void openLine(std::string_view word, int64_t units) {
+    if (lineHasWord_) lines_.push_back(std::move(line_));
+    line_ = std::string(word);
+    lineHasWord_ = true;
+    lineUnits_ = units;
+  }
+
+  // The first piece takes what fits strictly within the room left on the
+  // current line, middle pieces fill whole lines, the last piece opens the
+  // next line. Every piece after the first holds at least one character, so
+  // a character wider than a line still moves on.
+  void cutWord(const std::vector<PrintedCharacter>& characters, const std::vector<int>& widths) {
+    const double roomMm =
+        maxWidthMm_ - static_cast<double>(lineUnits_ + separatorUnits_) * mmPerUnit_;
+    size_t next = 0;
+    int64_t pieceUnits = 0;
+    while (next < characters.size() && fitsStrictly(pieceUnits + widths[next], roomMm)) {
+      pieceUnits += widths[next++];
+    }
+    if (next > 0) appendToLine(joined(characters, 0, next));
+
+    size_t start = next;
+    pieceUnits = 0;
+    for (; next < characters.size(); ++next) {
+      if (next > start && !fits(pieceUnits + widths[next])) {
+        openLine(joined(characters, start, next), pieceUnits);
+        start = next;
+        pieceUnits = 0;
+      }
+      pieceUnits += widths[next];
+    }
+    openLine(joined(characters, start, characters.size()), pieceUnits);
+  }
+
+  static std::string joined(const std::vector<PrintedCharacter>& characters, size_t begin,
+                            size_t end) {
+    std::string text;
+    for (size_t i = begin; i < end; ++i) text += characters[i].utf8;
+    return text;
+  }
+
+  const FontMetrics& metrics_;
+  double mmPerUnit_;
+  double maxWidthMm_;
+  int64_t spaceUnits_;
+  std::vector<std::string> lines_;
+  std::string line_;
+  bool lineHasWord_ = false;
+  int64_t lineUnits_ = 0;
+  int64_t separatorUnits_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string_view> splitAtLineBreaks(std::string_view utf8) {
+  std::vector<std::string_view> paragraphs;
+  size_t start = 0;
+  while (true) {
+    const size_t feed = utf8.find('\n', start);
+    std::string_view paragraph = utf8.substr(start, feed == std::string_view::npos ? feed : feed - start);
+    if (feed != std::string_view::npos && !paragraph.empty() && paragraph.back() == '\r') {
+      paragraph.remove_suffix(1);
+    }
+    paragraphs.push_back(paragraph);
+    if (feed == std::string_view::npos) return paragraphs;
+    start = feed + 1;
+  }
+}
+
+std::vector<std::string> splitIntoLines(std::string_view utf8, const FontMetrics& metrics,
+                                        double mmPerUnit, double maxWidthMm) {
+  std::vector<std::string> lines;
+  for (const std::string_view paragraph : splitAtLineBreaks(utf8)) {
+    LineFiller filler(metrics, mmPerUnit, maxWidthMm);
+    for (const std::string_view word : splitAtSpaces(paragraph)) filler.addWord(word);
+    for (std::string& line : filler.takeLines()) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace ledrimo::pdf::detail
+

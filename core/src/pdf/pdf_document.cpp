@@ -1,0 +1,279 @@
+#include "ledrimo/pdf/pdf_document.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <numbers>
+#include <numeric>
+
+#include "detail/content_operators.hpp"
+#include "detail/font_metrics.hpp"
+#include "detail/line_splitting.hpp"
+#include "detail/pdf_file.hpp"
+#include "detail/pdf_number.hpp"
+#include "detail/printed_text.hpp"
+
+namespace ledrimo::pdf {
+namespace {
+
+using detail::kPageHeightPt;
+
+// Millimetres from the page's top-left corner, y downward, become PDF points
+// from its bottom-left corner, y upward, here and nowhere else. A matrix the
+// caller concatenates therefore acts on these points, which is what lets its
+// e and f be given in points.
+double toPoints(double mm) { return mm * kPointsPerMm; }
+double toPageY(double yMm) { return kPageHeightPt - yMm * kPointsPerMm; }
+
+// Distance from the given y down to the baseline, in font sizes: a line is
+// 1.15 font sizes tall and the glyphs sit 0.15 above its bottom.
+double baselineDrop(Anchor anchor) { return anchor == Anchor::Top ? 0.85 : 0.35; }
+
+struct NamedNumber {
+  const char* name;
+  double value;
+};
+
+void recordFailure(std::string& failure, std::string message) {
+  if (failure.empty()) failure = std::move(message);
+}
+
+// Records the first number that is not finite; true when all are.
+bool allFinite(std::string& failure, std::initializer_list<NamedNumber> numbers) {
+  for (const NamedNumber& number : numbers) {
+    if (!std::isfinite(number.value)) {
+      recordFailure(failure, std::string(number.name) + " is not a finite number");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Records the first number, as it would be written, beyond what PDF readers
+// accept (finite input can still grow too large on its way to points).
+bool allWritable(std::string& failure, std::initializer_list<NamedNumber> numbers) {
+  for (const NamedNumber& number : numbers) {
+    if (!(std::fabs(number.value) <= detail::kLargestPdfNumber)) {
+      recordFailure(failure, std::string(number.name) + " is too large");
+      return false;
+    }
+  }
+  return true;
+}
+
+// No exception may leave the core: a failure to allocate while writing
+// becomes the document's failure instead.
+template <typename Step>
+void guarded(std::string& failure, Step&& step) noexcept {
+  try {
+    step();
+  } catch (const std::exception&) {
+    recordFailure(failure, "the PDF page could not be written (out of memory)");
+  } catch (...) {
+    recordFailure(failure, "the PDF page could not be written");
+  }
+}
+
+// Widths are kept in thousandths of the font size, as the AFM files give them.
+double mmPerUnit(double sizePt) { return sizePt / kPointsPerMm / 1000; }
+
+double colorComponent(int value) { return std::clamp(value, 0, 255) / 255.0; }
+
+int64_t advanceUnits(const std::vector<detail::PrintedCharacter>& characters,
+                     const detail::FontMetrics& metrics) {
+  const std::vector<int> widths = characterWidths(characters, metrics, detail::Kerning::Without);
+  return std::accumulate(widths.begin(), widths.end(), int64_t{0});
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument() = default;
+
+void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt, double fPt) {
+  guarded(failure_, [&] {
+    const std::initializer_list<NamedNumber> numbers = {
+        {"transformation matrix a", a}, {"transformation matrix b", b},
+        {"transformation matrix c", c}, {"transformation matrix d", d},
+        {"transformation matrix e", ePt}, {"transformation matrix f", fPt}};
+    if (!allFinite(failure_, numbers) || !allWritable(failure_, numbers)) return;
+    detail::appendConcatMatrix(content_, {a, b, c, d, ePt, fPt});
+  });
+}
+
+void PdfDocument::setStrokeColor(Rgb color) {
+  guarded(failure_, [&] {
+    detail::appendStrokeColor(content_, colorComponent(color.r), colorComponent(color.g),
+                              colorComponent(color.b));
+  });
+}
+
+void PdfDocument::setLineWidth(double widthMm) {
+  guarded(failure_, [&] {
+    if (!allFinite(failure_, {{"line width", widthMm}})) return;
+    const double widthPt = toPoints(widthMm);
+    if (!allWritable(failure_, {{"line width", widthPt}})) return;
+    detail::appendLineWidth(content_, widthPt);
+  });
+}
+
+void PdfDocument::setButtLineCaps() {
+  guarded(failure_, [&] { detail::appendButtLineCap(content_); });
+}
+
+void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
+  guarded(failure_, [&] {
+    if (!allFinite(failure_, {{"line start x", x1Mm},
+                              {"line start y", y1Mm},
+                              {"line end x", x2Mm},
+                              {"line end y", y2Mm}})) {
+      return;
+    }
+    const double x1 = toPoints(x1Mm), y1 = toPageY(y1Mm);
+    const double x2 = toPoints(x2Mm), y2 = toPageY(y2Mm);
+    if (!allWritable(failure_, {{"line start x", x1},
+                                {"line start y", y1},
+                                {"line end x", x2},
+                                {"line end y", y2}})) {
+      return;
+    }
+    std::string ops;
+    detail::appendMoveTo(ops, x1, y1);
+    detail::appendLineTo(ops, x2, y2);
+    detail::appendStroke(ops);
+    content_ += ops;
+  });
+}
+
+void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double heightMm) {
+  guarded(failure_, [&] {
+    if (!allFinite(failure_, {{"rectangle x", xMm},
+                              {"rectangle y", yMm},
+                              {"rectangle width", widthMm},
+                              {"rectangle height", heightMm}})) {
+      return;
+    }
+    // PDF rectangles grow up from their lower-left corner.
+    const double x = toPoints(xMm), bottom = toPageY(yMm + heightMm);
+    const double width = toPoints(widthMm), height = toPoints(heightMm);
+    if (!allWritable(failure_, {{"rectangle x", x},
+                                {"rectangle y", bottom},
+                                {"rectangle width", width},
+                                {"rectangle height", height}})) {
+      return;
+    }
+    std::string ops;
+    detail::appendRectangle(ops, x, bottom, width, height);
+    detail::appendStroke(ops);
+    content_ += ops;
+  });
+}
+
+void PdfDocument::setFont(Font font, double sizePt) {
+  guarded(failure_, [&] {
+    const std::initializer_list<NamedNumber> numbers = {{"font size", sizePt}};
+    if (!allFinite(failure_, numbers) || !allWritable(failure_, numbers)) return;
+    font_ = font;
+    fontSizePt_ = sizePt;
+  });
+}
+
+void PdfDocument::setTextColor(Rgb color) {
+  guarded(failure_, [&] {
+    detail::appendFillColor(content_, colorComponent(color.r), colorComponent(color.g),
+                            colorComponent(color.b));
+  });
+}
+
+void PdfDocument::text(std::string_view utf8, double xMm, double yMm, Align align, Anchor anchor,
+                       double angleDeg) {
+  guarded(failure_, [&] {
+    if (!allFinite(failure_, {{"text position x", xMm},
+                              {"text position y", yMm},
+                              {"text angle", angleDeg}})) {
+      return;
+    }
+    if (utf8.empty()) return;
+    const detail::FontMetrics& metrics = detail::metricsOf(font_);
+    const std::vector<detail::PrintedCharacter> characters =
+        detail::printedCharacters(utf8, metrics);
+
+    const double fontSizeMm = fontSizePt_ / kPointsPerMm;
+    const double widthMm =
+        static_cast<double>(advanceUnits(characters, metrics)) * mmPerUnit(fontSizePt_);
+    // Centring moves along the frame's x axis, before the turn; the text then
+    // turns about this moved start.
+    const double startX = toPoints(align == Align::Center ? xMm - widthMm / 2 : xMm);
+    const double baselineY = toPageY(yMm + baselineDrop(anchor) * fontSizeMm);
+    if (!allWritable(failure_, {{"text position x", startX}, {"text position y", baselineY}})) {
+      return;
+    }
+
+    std::string bytes;
+    for (const detail::PrintedCharacter& character : characters) {
+      bytes += static_cast<char>(character.byte);
+    }
+    std::string ops;
+    detail::appendBeginText(ops);
+    detail::appendTextFont(ops, detail::fontResourceName(font_), fontSizePt_);
+    if (angleDeg == 0) {
+      detail::appendTextPosition(ops, startX, baselineY);
+    } else {
+      // Counter-clockwise on the page is counter-clockwise in PDF space too:
+      // only the direction of y differs, not the side it is seen from.
+      const double radians = angleDeg * std::numbers::pi / 180;
+      const double cosine = std::cos(radians), sine = std::sin(radians);
+      detail::appendTextMatrix(ops, {cosine, sine, -sine, cosine, startX, baselineY});
+    }
+    detail::appendShowText(ops, bytes);
+    detail::appendEndText(ops);
+    content_ += ops;
+
+    if (std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
+      usedFonts_.push_back(font_);
+    }
+    for (const detail::PrintedCharacter& character : characters) {
+      if (character.printable) continue;
+      std::string reported = detail::reportedCharacter(character);
+      if (std::find(unprintable_.begin(), unprintable_.end(), reported) == unprintable_.end()) {
+        unprintable_.push_back(std::move(reported));
+      }
+    }
+  });
+}
+
+std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
+                                                      double maxWidthMm) const {
+  std::vector<std::string> lines;
+  guarded(failure_, [&] {
+    if (!allFinite(failure_, {{"line width for splitting", maxWidthMm}})) {
+      for (const std::string_view line : detail::splitAtLineBreaks(utf8)) lines.emplace_back(line);
+      return;
+    }
+    lines = detail::splitIntoLines(utf8, detail::metricsOf(font_), mmPerUnit(fontSizePt_),
+                                   maxWidthMm);
+  });
+  return lines;
+}
+
+double PdfDocument::textWidthMm(std::string_view utf8) const {
+  double widthMm = 0;
+  guarded(failure_, [&] {
+    const detail::FontMetrics& metrics = detail::metricsOf(font_);
+    widthMm = static_cast<double>(advanceUnits(detail::printedCharacters(utf8, metrics), metrics)) *
+              mmPerUnit(fontSizePt_);
+  });
+  return widthMm;
+}
+
+Result<std::vector<uint8_t>> PdfDocument::bytes() const {
+  if (!failure_.empty()) return Error{failure_};
+  try {
+    return detail::singlePageFile(content_, usedFonts_);
+  } catch (...) {
+    return Error{"the PDF page could not be written (out of memory)"};
+  }
+}
+
+}  // namespace ledrimo::pdf
