@@ -57,9 +57,9 @@ PdfDocument documentWithEveryOperator() {
 TEST(PdfDocument, EveryOperatorMakesAFileQpdfAccepts) {
   const std::vector<uint8_t> pdf = finished(documentWithEveryOperator());
   const testing::ProgramRun check = testing::qpdfCheck(pdf);
-  EXPECT_EQ(0, check.exitCode) << check.output;
-  EXPECT_NE(std::string::npos, check.output.find("No syntax or stream encoding errors"))
-      << check.output;
+  EXPECT_EQ(0, check.status) << check.out << check.err;
+  EXPECT_NE(std::string::npos, check.out.find("No syntax or stream encoding errors"))
+      << check.out << check.err;
 
   // Millimetres from the top-left corner become points from the bottom-left.
   const std::string content = contentStream(pdf);
@@ -143,7 +143,7 @@ TEST(PdfDocument, DeclaresExactlyTheFontsItsTextUses) {
           << font << " with " << c.drawn.size() << " texts";
     }
     EXPECT_EQ(c.declared.size(), occurrences(file, "/Encoding /WinAnsiEncoding"));
-    EXPECT_EQ(0, testing::qpdfCheck(pdf).exitCode);
+    EXPECT_EQ(0, testing::qpdfCheck(pdf).status);
   }
 }
 
@@ -237,7 +237,7 @@ TEST(PdfDocument, WritesOnlyPlainFiniteNumbers) {
   for (const char* bad : {"nan", "NaN", "inf", "Inf", "e+", "e-", " -0 ", "\n-0 ", ".0 ", ". "}) {
     EXPECT_EQ(std::string::npos, content.find(bad)) << bad << " in\n" << content;
   }
-  EXPECT_EQ(0, testing::qpdfCheck(pdf).exitCode);
+  EXPECT_EQ(0, testing::qpdfCheck(pdf).status);
 }
 
 TEST(PdfDocument, ColoursScaleFrom255AndClamp) {

@@ -83,7 +83,7 @@ TEST(PdfNumber, ADocumentWrittenUnderADecimalCommaLocaleStaysValid) {
   EXPECT_NE(std::string::npos, content.find("43.937 0 cm")) << content;
   EXPECT_NE(std::string::npos, content.find("0.502 0.251 0.1255 RG")) << content;
   const testing::ProgramRun check = testing::qpdfCheck(pdf);
-  EXPECT_EQ(0, check.exitCode) << check.output;
+  EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 }  // namespace

@@ -21,93 +21,15 @@
 
 extern char** environ;
 
+#include "program_run.hpp"
+
 namespace ledrimo::pdf::testing {
 
 inline constexpr double kPtPerMm = 72.0 / 25.4;
 
-// A private folder (mode 0700) removed with its contents.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/ledrimo-pdf-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    }
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // Creates the file exclusively (no link followed, nothing overwritten),
-  // mode 0600, and returns its path.
-  std::string write(std::string_view name, const std::vector<uint8_t>& bytes) const {
-    const std::string target = path_ + "/" + std::string(name);
-    const int fd =
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + target);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        ::close(fd);
-        throw std::system_error(errno, std::generic_category(), "write " + target);
-      }
-      done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return target;
-  }
-
- private:
-  std::string path_;
-};
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-};
-
-// Runs a program from PATH with an argument list (no shell) and collects its output.
-inline ProgramRun runProgram(const std::vector<std::string>& arguments) {
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned != 0) {
-    ::close(pipeEnds[0]);
-    throw std::system_error(spawned, std::generic_category(), "posix_spawnp " + arguments[0]);
-  }
-  ProgramRun run;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    run.output.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing_support::ProgramRun;
+using testing_support::runProgram;
+using testing_support::TempFolder;
 
 // qpdf --check on the bytes written to a file.
 inline ProgramRun qpdfCheck(const std::vector<uint8_t>& pdf) {
@@ -162,9 +84,9 @@ inline std::string unescapeHtml(std::string_view text) {
 inline std::vector<Word> readWords(const std::vector<uint8_t>& pdf) {
   TempFolder folder;
   const ProgramRun run = runProgram({"pdftotext", "-bbox", folder.write("read.pdf", pdf), "-"});
-  if (run.exitCode != 0) throw std::runtime_error("pdftotext failed: " + run.output);
+  if (run.status != 0) throw std::runtime_error("pdftotext failed: " + run.err);
   std::vector<Word> words;
-  const std::string_view html = run.output;
+  const std::string_view html = run.out;
   for (size_t open = html.find("<word "); open != std::string_view::npos;
        open = html.find("<word ", open + 1)) {
     const size_t tagEnd = html.find('>', open);
