@@ -11,17 +11,10 @@
 #include "js_store.hpp"
 #include "ledrimo/state/app_state.hpp"
 
+#include "json_text.hpp"
+
 namespace ledrimo::wasm {
 namespace {
-
-std::string jsonText(const Json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-Json parsed(const std::string& text) {
-  Json value = Json::parse(text, nullptr, false);
-  return value.is_discarded() ? Json() : value;
-}
 
 std::optional<AppView> viewNamed(const std::string& name) {
   if (name == "templateEditor") return AppView::TemplateEditor;
@@ -79,7 +72,7 @@ class AppStateJs {
     if (auto v = viewNamed(view)) state_.onClose(*v);
   }
 
-  void onChange(std::string chequeJson) { state_.onChange(chequeDataFromJson(parsed(chequeJson))); }
+  void onChange(std::string chequeJson) { state_.onChange(chequeDataFromJson(parsedJson(chequeJson))); }
   void setIsManualWords(bool manual) { state_.setIsManualWords(manual); }
   void onToggleSkipYear(bool skip) { state_.onToggleSkipYear(skip); }
   void onSaveCheque() { state_.onSaveCheque(); }
@@ -88,7 +81,7 @@ class AppStateJs {
   void onPrinted() { state_.onPrinted(); }
 
   void onSelectTemplate(std::string id) { state_.onSelectTemplate(id); }
-  void onSaveTemplate(std::string templateJson) { state_.onSaveTemplate(parsed(templateJson)); }
+  void onSaveTemplate(std::string templateJson) { state_.onSaveTemplate(parsedJson(templateJson)); }
   void onCreateTemplate(std::string name, std::string bankName, std::string bgImage) {
     state_.onCreateTemplate(name, bankName, bgImage);
   }
@@ -98,7 +91,7 @@ class AppStateJs {
   void dismissCannotDelete() { state_.dismissCannotDelete(); }
   void onResetTemplate() { state_.onResetTemplate(); }
   void onChangeCalibration(std::string calibrationJson) {
-    Json calibration = parsed(calibrationJson);
+    Json calibration = parsedJson(calibrationJson);
     if (calibration.is_object()) state_.onChangeCalibration(std::move(calibration));
   }
 

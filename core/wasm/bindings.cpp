@@ -11,9 +11,9 @@
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
-#include "ledrimo/cheque/text_rules.hpp"
 #include "js_store.hpp"
-#include <nlohmann/json.hpp>
+#include "json_text.hpp"
+#include "ledrimo/cheque/text_rules.hpp"
 
 namespace ledrimo::wasm {
 namespace {
@@ -69,8 +69,7 @@ std::string formatAmountJs(val amount) { return formatAmount(optionalNumber(amou
 std::string todayTextJs() { return todayText(); }
 
 std::string newChequeJs(std::string templateId) {
-  return chequeDataToJson(newCheque(templateId))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return jsonText(chequeDataToJson(newCheque(templateId)));
 }
 
 val loadSavedPayeesJs(val store) { return textArray(loadSavedPayees(JsStore(std::move(store)))); }

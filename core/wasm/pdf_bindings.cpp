@@ -10,15 +10,12 @@
 
 #include "ledrimo/layout/cheque_pdf.hpp"
 
+#include "json_text.hpp"
+
 namespace ledrimo::wasm {
 namespace {
 
 using emscripten::val;
-
-Json parsed(const std::string& text) {
-  Json value = Json::parse(text, nullptr, false);
-  return value.is_discarded() ? Json() : value;
-}
 
 // An empty text means "not given": the calibration's choice applies.
 std::optional<std::string_view> given(const std::string& text) {
@@ -50,14 +47,14 @@ val documentResult(const Result<PrintDocument>& result) {
 val renderChequePdfJs(std::string chequeJson, std::string templateJson,
                       std::string calibrationJson, std::string feedStyle,
                       std::string trayAlignment) {
-  return documentResult(renderChequePdf(chequeDataFromJson(parsed(chequeJson)),
-                                        parsed(templateJson), parsed(calibrationJson),
+  return documentResult(renderChequePdf(chequeDataFromJson(parsedJson(chequeJson)),
+                                        parsedJson(templateJson), parsedJson(calibrationJson),
                                         given(feedStyle), given(trayAlignment)));
 }
 
 val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
                          std::string feedStyle, bool rulerTest, std::string trayAlignment) {
-  return documentResult(renderTestSheetPdf(parsed(templateJson), parsed(calibrationJson),
+  return documentResult(renderTestSheetPdf(parsedJson(templateJson), parsedJson(calibrationJson),
                                            given(feedStyle), rulerTest, given(trayAlignment)));
 }
 

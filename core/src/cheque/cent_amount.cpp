@@ -39,9 +39,8 @@ int twoDigitCents(std::string_view fraction) {
 
 std::optional<CentAmount> roundToCents(double amount) {
   if (!std::isfinite(amount)) return std::nullopt;
-  std::string_view text;
   const std::string written = shortestDecimalText(amount);
-  text = written;
+  std::string_view text = written;
 
   CentAmount result;
   result.negative = !text.empty() && text.front() == '-';

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ledrimo/json.hpp"
+
+namespace ledrimo::wasm {
+
+// JSON text from JavaScript; null when it does not parse (the typed wrapper
+// always sends JSON.stringify output).
+inline Json parsedJson(const std::string& text) {
+  Json value = Json::parse(text, nullptr, false);
+  return value.is_discarded() ? Json() : value;
+}
+
+// Compact JSON text for JavaScript; bytes that are not UTF-8 are replaced.
+inline std::string jsonText(const Json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace ledrimo::wasm
