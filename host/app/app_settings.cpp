@@ -31,11 +31,8 @@ Result<AppSettings> createAppSettings() {
   if (!data) return Error{data.error()};
   auto cache = makeFolder(join(g_get_user_cache_dir(), settings.appId));
   if (!cache) return Error{cache.error()};
-  auto logs = makeFolder(join(join(g_get_user_state_dir(), settings.appId), "logs"));
-  if (!logs) return Error{logs.error()};
   settings.dataDir = data.value();
   settings.cacheDir = cache.value();
-  settings.logDir = logs.value();
   settings.storePath = join(settings.dataDir, "store.sqlite3");
   return settings;
 }

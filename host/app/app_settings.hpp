@@ -26,7 +26,6 @@ struct AppSettings {
 
   std::string dataDir;     // XDG data home / appId: the store and the web view's data
   std::string cacheDir;    // XDG cache home / appId
-  std::string logDir;      // XDG state home / appId / logs
   std::string storePath;   // dataDir / store.sqlite3
 };
 
