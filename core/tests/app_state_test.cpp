@@ -186,6 +186,65 @@ TEST_F(AppStateTest, LoadingARecordWhoseTemplateIsGone) {
   EXPECT_EQ("Standard Sri Lanka CTS (180mm \xC3\x97 90mm)", recordText(next.records()[0], "bankName"));
 }
 
+TEST_F(AppStateTest, AutomaticWordsFollowTheAmountTypedWordsStay) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 2500);
+  EXPECT_EQ("Two Thousand Five Hundred Rupees and Zero Cents Only", state.currentCheque().amountInWords);
+  typeCheque(state, "Alpha Stores", std::nullopt);
+  EXPECT_EQ("", state.currentCheque().amountInWords);
+
+  // Typed words stay through amount changes and an emptied amount.
+  typeCheque(state, "Alpha Stores", 75);
+  state.setIsManualWords(true);
+  ChequeData typed = state.currentCheque();
+  typed.amountInWords = "Seventy Five Rupees Exactly";
+  state.onChange(typed);
+  typeCheque(state, "Alpha Stores", std::nullopt);
+  typeCheque(state, "Alpha Stores", 80);
+  EXPECT_EQ("Seventy Five Rupees Exactly", state.currentCheque().amountInWords);
+
+  // Back to automatic: the words of the amount at once.
+  state.setIsManualWords(false);
+  EXPECT_EQ("Eighty Rupees and Zero Cents Only", state.currentCheque().amountInWords);
+
+  // The numbering style changes the words; other settings do not touch them.
+  typeCheque(state, "Alpha Stores", 150000);
+  CalibrationSettings calibration = state.calibration();
+  calibration["numberingScale"] = "indian";
+  state.onChangeCalibration(calibration);
+  EXPECT_EQ("One Lakh Fifty Thousand Rupees and Zero Cents Only", state.currentCheque().amountInWords);
+  ChequeData edited = state.currentCheque();
+  edited.amountInWords = "edited without a new amount";
+  state.onChange(edited);
+  state.onToggleSkipYear(false);
+  EXPECT_EQ("edited without a new amount", state.currentCheque().amountInWords);
+}
+
+TEST_F(AppStateTest, LoadingARecordRewritesAutomaticWordsOnlyForAnotherAmount) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  Json records = state.records();
+  records[0]["amountInWords"] = "Ten Rupees (stored words)";
+  (void)store.inner.set(kRecordsKey, records.dump());
+  const std::string id = recordText(records[0], "id");
+
+  AppState sameAmount = start();
+  typeCheque(sameAmount, "Other", 10);
+  sameAmount.onSelectRecord(id);
+  EXPECT_EQ("Ten Rupees (stored words)", sameAmount.currentCheque().amountInWords);
+
+  AppState otherAmount = start();
+  typeCheque(otherAmount, "Other", 99);
+  otherAmount.onSelectRecord(id);
+  EXPECT_EQ("Ten Rupees and Zero Cents Only", otherAmount.currentCheque().amountInWords);
+
+  AppState manual = start();
+  manual.setIsManualWords(true);
+  manual.onSelectRecord(id);
+  EXPECT_EQ("Ten Rupees (stored words)", manual.currentCheque().amountInWords);
+}
+
 TEST_F(AppStateTest, TemplateDeletionNeedsConfirmationAndAnotherTemplate) {
   AppState state = start();
   state.onDeleteTemplate("sri-lanka-cts-standard");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ledrimo/cheque/amount_input.hpp"
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
@@ -66,6 +67,29 @@ std::string applyStarProtectionJs(std::string text, bool on) {
 
 std::string formatAmountJs(val amount) { return formatAmount(optionalNumber(amount)); }
 
+val optionalNumberValue(const std::optional<double>& number) {
+  return number ? val(*number) : val::null();
+}
+
+// { verdict: "accepted" | "refused" | "tooLong", text, amount, message }
+val readAmountEntryJs(std::string previousText, std::string typedText) {
+  const AmountEntry entry = readAmountEntry(previousText, typedText);
+  val result = val::object();
+  switch (entry.verdict) {
+    case AmountEntry::Verdict::Accepted: result.set("verdict", "accepted"); break;
+    case AmountEntry::Verdict::Refused: result.set("verdict", "refused"); break;
+    case AmountEntry::Verdict::TooLong: result.set("verdict", "tooLong"); break;
+  }
+  result.set("text", entry.text);
+  result.set("amount", optionalNumberValue(entry.amount));
+  result.set("message", entry.message);
+  return result;
+}
+
+std::string amountFieldTextJs(std::string text, val amount) {
+  return amountFieldText(text, optionalNumber(amount));
+}
+
 std::string todayTextJs() { return todayText(); }
 
 std::string newChequeJs(std::string templateId) {
@@ -96,6 +120,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("dateDigitBoxes", &dateDigitBoxesJs);
   function("applyStarProtection", &applyStarProtectionJs);
   function("formatAmount", &formatAmountJs);
+  function("readAmountEntry", &readAmountEntryJs);
+  function("amountFieldText", &amountFieldTextJs);
   function("todayText", &todayTextJs);
   function("newCheque", &newChequeJs);
   function("loadSavedPayees", &loadSavedPayeesJs);

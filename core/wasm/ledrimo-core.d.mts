@@ -54,6 +54,13 @@ export type RawDocumentResult =
   | { ok: true; bytes: Uint8Array; widthMm: number; heightMm: number; unprintableCharacters: string[] }
   | { ok: false; error: string };
 
+export interface RawAmountEntry {
+  verdict: 'accepted' | 'refused' | 'tooLong';
+  text: string;
+  amount: number | null;
+  message: string;
+}
+
 export interface RawCoreModule {
   renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
@@ -63,6 +70,8 @@ export interface RawCoreModule {
   dateDigitBoxes(date: string, skipYear: boolean): string[];
   applyStarProtection(text: string, on: boolean): string;
   formatAmount(amount: number | null): string;
+  readAmountEntry(previousText: string, typedText: string): RawAmountEntry;
+  amountFieldText(text: string, amount: number | null): string;
   todayText(): string;
   newCheque(templateId: string): string;
   loadSavedPayees(store: RawStore): string[];

@@ -1,14 +1,18 @@
 import { render } from 'preact';
+import { openKeyValueStore } from './bridge/store';
 import { loadCore } from './core/core';
 import { App } from './window/App';
-import './window/app.css';
+import { clearOldOfflineCopies } from './window/startup';
+import './window/main-window.css';
+
+clearOldOfflineCopies();
 
 const root = document.getElementById('root');
 if (root) {
-  loadCore()
-    .then((core) => render(<App core={core} />, root))
+  Promise.all([loadCore(), openKeyValueStore()])
+    .then(([core, store]) => render(<App core={core} store={store} />, root))
     .catch((error: unknown) => {
-      console.error('The cheque engine could not be loaded:', error);
-      root.textContent = 'The cheque engine could not be loaded. Please restart Ledrimo.';
+      console.error('Ledrimo could not start:', error);
+      root.textContent = 'Ledrimo could not start. Please restart the program.';
     });
 }

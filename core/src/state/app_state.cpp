@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ledrimo/cheque/amount_words.hpp"
+
 namespace ledrimo {
 namespace {
 
@@ -100,9 +102,27 @@ void AppState::onClose(AppView view) {
 
 // --- the cheque --------------------------------------------------------------
 
-void AppState::onChange(ChequeData cheque) { currentCheque_ = std::move(cheque); }
+void AppState::onChange(ChequeData cheque) {
+  const bool amountChanged = cheque.amount != currentCheque_.amount;
+  currentCheque_ = std::move(cheque);
+  if (!amountChanged || isManualWords_) return;
+  if (currentCheque_.amount) {
+    wordsFollowAmount();
+  } else {
+    currentCheque_.amountInWords.clear();
+  }
+}
 
-void AppState::setIsManualWords(bool manual) { isManualWords_ = manual; }
+void AppState::setIsManualWords(bool manual) {
+  const bool backToAutomatic = isManualWords_ && !manual;
+  isManualWords_ = manual;
+  if (backToAutomatic) wordsFollowAmount();
+}
+
+void AppState::wordsFollowAmount() {
+  if (isManualWords_ || !currentCheque_.amount) return;
+  currentCheque_.amountInWords = amountToWords(currentCheque_.amount, numberingScaleOf(calibration_));
+}
 
 void AppState::onToggleSkipYear(bool skip) {
   setCalibration(calibrationWithSkipYear(calibration_, skip));
@@ -207,7 +227,9 @@ void AppState::onResetTemplate() {
 }
 
 void AppState::onChangeCalibration(CalibrationSettings calibration) {
+  const bool scaleChanged = numberingScaleOf(calibration) != numberingScaleOf(calibration_);
   setCalibration(std::move(calibration));
+  if (scaleChanged) wordsFollowAmount();
 }
 
 // --- the register ------------------------------------------------------------
@@ -216,7 +238,10 @@ void AppState::onSelectRecord(std::string_view id) {
   std::optional<ChequeRecord> record = findRecord(records_, id);
   if (!record) return;
   setActiveTemplateId(recordText(*record, "bankId"));
-  currentCheque_ = chequeFromRecord(*record);
+  ChequeData loaded = chequeFromRecord(*record);
+  const bool amountChanged = loaded.amount != currentCheque_.amount;
+  currentCheque_ = std::move(loaded);
+  if (amountChanged) wordsFollowAmount();
   showToast("Loaded cheque for " + inQuotes(currentCheque_.payee) + " into editor");
 }
 

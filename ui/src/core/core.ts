@@ -12,7 +12,9 @@ import type {
   PageGeometry,
   RenderResult,
 } from './types';
-import type { RawDocumentResult } from './generated/ledrimo-core.mjs';
+import type { RawAmountEntry, RawDocumentResult } from './generated/ledrimo-core.mjs';
+
+export type AmountEntry = RawAmountEntry;
 
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';
@@ -26,6 +28,10 @@ export interface LedrimoCore {
   applyStarProtection(text: string | null | undefined, on?: boolean): string;
   /** The figures, e.g. "1,234.50"; "0.00" for none. */
   formatAmount(amount: number | null): string;
+  /** One change of the amount field: accepted with its amount, refused, or refused as too long. */
+  readAmountEntry(previousText: string, typedText: string): AmountEntry;
+  /** The amount field's text once the amount changed (typed text that reads as the amount stays). */
+  amountFieldText(text: string, amount: number | null): string;
   /** Today's local date as YYYY-MM-DD. */
   todayText(): string;
   /** A fresh cheque on a template, dated today. */
@@ -77,6 +83,8 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
     applyStarProtection: (text, on = true) => raw.applyStarProtection(text ?? '', on),
     formatAmount: (amount) => raw.formatAmount(amount),
+    readAmountEntry: (previousText, typedText) => raw.readAmountEntry(previousText, typedText),
+    amountFieldText: (text, amount) => raw.amountFieldText(text, amount),
     todayText: () => raw.todayText(),
     newCheque: (templateId) => JSON.parse(raw.newCheque(templateId)) as ChequeData,
     loadSavedPayees: (store) => raw.loadSavedPayees(rawStore(store)),

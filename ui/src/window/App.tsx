@@ -1,48 +1,61 @@
-import { useState } from 'preact/hooks';
-import type { LedrimoCore } from '../core/core';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import type { AppState, LedrimoCore } from '../core/core';
+import { CoreContext } from '../core/context';
+import type { KeyValueStore } from '../core/types';
+import { MainWindow } from './MainWindow';
 
 interface AppProps {
   core: LedrimoCore;
+  store: KeyValueStore;
 }
 
-// A first window: the amount in words and the date boxes as the cheque will carry them.
-export function App({ core }: AppProps) {
-  const [amountText, setAmountText] = useState('');
-  const [date, setDate] = useState(() => core.todayText());
-  const amount = amountText.trim() === '' ? null : Number(amountText);
-  const boxes = core.dateDigitBoxes(date, false);
+const TOAST_MS = 3200;
+const DAY_CHECK_MS = 60_000;
+
+/** Runs one operation of the state; the window redraws from the new snapshot. */
+export type Run = (operation: (state: AppState) => void) => void;
+
+// Owns the one AppState: every view reads its snapshot and changes it only
+// through the state's operations.
+export function App({ core, store }: AppProps) {
+  const state = useMemo(() => core.createAppState(store), [core, store]);
+  const [snapshot, setSnapshot] = useState(() => state.snapshot());
+  const run: Run = useMemo(
+    () => (operation) => {
+      operation(state);
+      setSnapshot(state.snapshot());
+    },
+    [state],
+  );
+
+  // After the first redraw the corrections made while loading are stored.
+  useEffect(() => {
+    state.writeBackAfterStart();
+    performance.mark('ledrimo:first-draw');
+  }, [state]);
+
+  // Each notice stays 3200 ms after its last change; the same text again
+  // leaves the snapshot's message unchanged and so does not restart it.
+  const toast = snapshot.toastMessage;
+  useEffect(() => {
+    if (toast === null) return undefined;
+    const timer = window.setTimeout(() => run((s) => s.dismissToast()), TOAST_MS);
+    return () => window.clearTimeout(timer);
+  }, [toast, run]);
+
+  // The due alert must appear on the morning a saved cheque falls due, even
+  // when nobody touched the window since yesterday.
+  const today = snapshot.today;
+  useEffect(() => {
+    const timer = window.setInterval(() => {
+      if (core.todayText() !== today) setSnapshot(state.snapshot());
+    }, DAY_CHECK_MS);
+    return () => window.clearInterval(timer);
+  }, [core, state, today]);
 
   return (
-    <main class="app">
-      <h1>Ledrimo</h1>
-      <p class="tagline">Sri Lanka cheque printing</p>
-      <label>
-        AMOUNT (RS.)
-        <input
-          inputMode="decimal"
-          value={amountText}
-          onInput={(event) => setAmountText(event.currentTarget.value)}
-          placeholder="0.00"
-        />
-      </label>
-      <label>
-        DATE
-        <input type="date" value={date} onInput={(event) => setDate(event.currentTarget.value)} />
-      </label>
-      <dl>
-        <dt>Figures</dt>
-        <dd data-testid="figures">{amount === null ? '' : core.applyStarProtection(core.formatAmount(amount))}</dd>
-        <dt>Words</dt>
-        <dd data-testid="words-western">{core.amountToWords(amount)}</dd>
-        <dt>Words (lakh and crore)</dt>
-        <dd data-testid="words-indian">{core.amountToWords(amount, 'indian')}</dd>
-        <dt>Date boxes</dt>
-        <dd class="boxes" data-testid="date-boxes">
-          {boxes.map((box, index) => (
-            <span key={index}>{box.trim() === '' ? '·' : box}</span>
-          ))}
-        </dd>
-      </dl>
-    </main>
+    <CoreContext.Provider value={core}>
+      <MainWindow snapshot={snapshot} run={run} />
+    </CoreContext.Provider>
   );
 }

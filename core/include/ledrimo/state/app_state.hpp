@@ -68,7 +68,10 @@ class AppState {
   void onOpenRegister();            // from the calendar
   void onClose(AppView view);
 
-  // The cheque.
+  // The cheque. While the words are automatic (not typed by hand) they follow
+  // the amount: a change of the amount (by the form, by loading a record), of
+  // the numbering style or back to automatic writes the amount's words, and an
+  // amount emptied by the form empties them.
   void onChange(ChequeData cheque);
   void setIsManualWords(bool manual);
   void onToggleSkipYear(bool skip);
@@ -115,6 +118,7 @@ class AppState {
   void setSavedPayees(PayeeList payees);
   void write(std::string_view key, std::string_view text);
   void rememberCurrentPayee();
+  void wordsFollowAmount();
 
   KeyValueStore* store_;
   Clock clock_;

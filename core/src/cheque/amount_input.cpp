@@ -1,0 +1,71 @@
+#include "ledrimo/cheque/amount_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "ledrimo/text/decimal.hpp"
+
+namespace ledrimo {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits, then at most one point followed by at most two digits.
+bool isAmountText(std::string_view text) {
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  if (!std::all_of(whole.begin(), whole.end(), isDigit)) return false;
+  if (point == std::string_view::npos) return true;
+  const std::string_view fraction = text.substr(point + 1);
+  return fraction.size() <= 2 && std::all_of(fraction.begin(), fraction.end(), isDigit);
+}
+
+// Whole digits that count: leading zeros hold no value.
+size_t significantWholeDigits(std::string_view text) {
+  const std::string_view whole = text.substr(0, text.find('.'));
+  const size_t first = whole.find_first_not_of('0');
+  return first == std::string_view::npos ? 0 : whole.size() - first;
+}
+
+// The number an amount text reads as, independent of the C locale; none for
+// a text without digits (a lone point).
+std::optional<double> amountOf(std::string_view text) {
+  if (std::none_of(text.begin(), text.end(), isDigit)) return std::nullopt;
+  std::string normalized(text);
+  if (normalized.front() == '.') normalized.insert(normalized.begin(), '0');
+  if (normalized.back() == '.') normalized.pop_back();
+  std::istringstream in(normalized);
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  if (in.fail()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+AmountEntry readAmountEntry(std::string_view previousText, std::string_view typedText) {
+  AmountEntry entry;
+  if (!isAmountText(typedText)) return entry;
+  const size_t wholeDigits = significantWholeDigits(typedText);
+  if (wholeDigits > kMaxAmountWholeDigits && wholeDigits > significantWholeDigits(previousText)) {
+    entry.verdict = AmountEntry::Verdict::TooLong;
+    entry.message = "Amounts can have at most " + std::to_string(kMaxAmountWholeDigits) +
+                    " digits before the decimal point (up to 9,999,999,999,999.99).";
+    return entry;
+  }
+  entry.verdict = AmountEntry::Verdict::Accepted;
+  entry.text = std::string(typedText);
+  entry.amount = amountOf(typedText);
+  return entry;
+}
+
+std::string amountFieldText(std::string_view text, std::optional<double> amount) {
+  if (!amount || !std::isfinite(*amount)) return "";
+  if (isAmountText(text) && amountOf(text) == amount) return std::string(text);
+  return shortestDecimalText(*amount);
+}
+
+}  // namespace ledrimo

@@ -1,0 +1,326 @@
+// The main window and the entry form in Chromium, against the built interface.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, openApp, readStorage, screenshot } from './harness.mjs';
+
+const TODAY = '2026-12-15';
+
+let nextRecord = 0;
+function record(overrides) {
+  nextRecord += 1;
+  return {
+    id: `rec-${nextRecord}`,
+    bankId: 'sri-lanka-cts-standard',
+    bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
+    chequeType: 'account_payee',
+    date: TODAY,
+    payee: `Payee ${nextRecord}`,
+    amount: 1000,
+    amountInWords: 'One Thousand Rupees Only',
+    status: 'saved',
+    createdAt: '2026-12-01T08:00:00.000Z',
+    ...overrides,
+  };
+}
+
+function recordsStorage(records) {
+  return { cheque_desktop_records: JSON.stringify(records) };
+}
+
+describe('main window', { timeout: 300000 }, () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(() => browser?.close());
+
+  async function withApp(options, body) {
+    const app = await openApp(browser, { now: TODAY, ...options });
+    try {
+      await body(app.page, app);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  }
+
+  const text = (page, selector) => page.locator(selector).innerText();
+  const amountField = (page) => page.locator('#amount');
+  const previewAmount = (page) => text(page, '[data-testid="preview-amount"]');
+  const previewWords = (page) => text(page, '[data-testid="preview-words"]');
+
+  it('shows the register badge and the due alert from the stored records', async () => {
+    const cases = [
+      { name: 'no records', records: [], badge: null, alert: null },
+      {
+        name: 'printed and cleared only',
+        records: [record({ status: 'printed', date: '2026-01-01' }), record({ status: 'cleared' })],
+        badge: '2',
+        alert: null,
+      },
+      {
+        name: 'one due today, one tomorrow',
+        records: [record({ date: TODAY }), record({ date: '2026-12-16' })],
+        badge: '1 Due',
+        alert: ['You have 1 post-dated cheque due today or overdue!', 'Open Register (1 Due)'],
+      },
+      {
+        name: 'three due',
+        records: [record({ date: '2026-12-01' }), record({ date: TODAY }), record({ date: '' }), record({ status: 'cancelled' })],
+        badge: '3 Due',
+        alert: ['You have 3 post-dated cheques due today or overdue!', 'Open Register (3 Due)'],
+      },
+    ];
+    for (const c of cases) {
+      await withApp({ storage: recordsStorage(c.records) }, async (page) => {
+        const badge = page.locator('[data-testid="register-badge"]');
+        const alert = page.locator('[data-testid="due-alert"]');
+        if (c.badge === null) assert.equal(await badge.count(), 0, c.name);
+        else assert.equal(await badge.innerText(), c.badge, c.name);
+        if (c.alert === null) {
+          assert.equal(await alert.count(), 0, c.name);
+        } else {
+          const shown = await alert.innerText();
+          assert.ok(shown.includes(`Cheque Date Alert: ${c.alert[0]}`), `${c.name}: ${shown}`);
+          assert.ok(shown.includes(c.alert[1]), `${c.name}: ${shown}`);
+        }
+      });
+    }
+  });
+
+  it('enables both print buttons and saving only with a payee and an amount, also 0', async () => {
+    await withApp({}, async (page) => {
+      const buttons = ['[data-testid="toolbar-print"]', '[data-testid="print-bar-print"]', '[data-testid="save-cheque"]'];
+      const enabled = async () => Promise.all(buttons.map((selector) => page.locator(selector).isEnabled()));
+      assert.deepEqual(await enabled(), [false, false, false]);
+      await page.locator('#payee').fill('Dialog Axiata');
+      assert.deepEqual(await enabled(), [false, false, false]);
+      await amountField(page).pressSequentially('0');
+      assert.deepEqual(await enabled(), [true, true, true]);
+      await page.locator('#payee').fill('');
+      assert.deepEqual(await enabled(), [false, false, false]);
+      await page.locator('#payee').fill('   ');
+      assert.deepEqual(await enabled(), [true, true, true], 'a payee of spaces is not empty');
+    });
+  });
+
+  it('refuses keystrokes that do not make an amount', async () => {
+    await withApp({}, async (page) => {
+      const cases = [
+        { typed: '12a', field: '12', amount: '** 12.00 **' },
+        { typed: '1,000', field: '1000', amount: '** 1,000.00 **' },
+        { typed: '-5', field: '5', amount: '** 5.00 **' },
+        { typed: '1.234', field: '1.23', amount: '** 1.23 **' },
+        { typed: '150.', field: '150.', amount: '** 150.00 **' },
+        { typed: '150.5', field: '150.5', amount: '** 150.50 **' },
+        { typed: '.', field: '.', amount: '' },
+        { typed: '.5', field: '.5', amount: '** 0.50 **' },
+      ];
+      for (const c of cases) {
+        await amountField(page).fill('');
+        await amountField(page).pressSequentially(c.typed);
+        assert.equal(await amountField(page).inputValue(), c.field, c.typed);
+        assert.equal(await previewAmount(page), c.amount, c.typed);
+      }
+      await amountField(page).fill('');
+      await amountField(page).pressSequentially('150.');
+      assert.equal(await previewWords(page), '** One Hundred Fifty Rupees and Zero Cents Only **');
+      await amountField(page).pressSequentially('5');
+      assert.equal(await amountField(page).inputValue(), '150.5');
+      assert.equal(await previewWords(page), '** One Hundred Fifty Rupees and Fifty Cents Only **');
+    });
+  });
+
+  it('keeps every cent of a long amount and says why a fourteenth digit is refused', async () => {
+    await withApp({}, async (page) => {
+      await amountField(page).pressSequentially('9999999999999.99');
+      assert.equal(await previewAmount(page), '** 9,999,999,999,999.99 **');
+      await amountField(page).press('Home');
+      await amountField(page).press('1');
+      assert.equal(await amountField(page).inputValue(), '9999999999999.99');
+      assert.match(await text(page, '[data-testid="toast"]'), /at most 13 digits before the decimal point/);
+    });
+  });
+
+  it('empties automatic words with the amount, keeps typed words, and "Auto" brings them back', async () => {
+    await withApp({}, async (page) => {
+      const words = page.locator('#amount-words');
+      await amountField(page).pressSequentially('2500');
+      assert.equal(await words.inputValue(), 'Two Thousand Five Hundred Rupees and Zero Cents Only');
+      await amountField(page).fill('');
+      assert.equal(await words.inputValue(), '');
+
+      await amountField(page).pressSequentially('75');
+      await words.fill('Seventy Five Rupees Exactly');
+      assert.equal(await page.getByRole('button', { name: 'Auto' }).count(), 1);
+      await amountField(page).fill('');
+      assert.equal(await words.inputValue(), 'Seventy Five Rupees Exactly');
+      await amountField(page).pressSequentially('80');
+      assert.equal(await words.inputValue(), 'Seventy Five Rupees Exactly');
+
+      await page.getByRole('button', { name: 'Auto' }).click();
+      assert.equal(await words.inputValue(), 'Eighty Rupees and Zero Cents Only');
+      assert.equal(await page.getByRole('button', { name: 'Auto' }).count(), 0);
+    });
+  });
+
+  it('suggests saved payees, deletes one with the list kept open, and closes on a press outside', async () => {
+    await withApp({}, async (page) => {
+      const list = page.locator('[data-testid="payee-suggestions"]');
+      const names = () => list.locator('.suggestion-name').allInnerTexts();
+      await page.locator('#payee').focus();
+      assert.equal((await names()).length, 3, 'an empty payee lists every saved name');
+      assert.ok((await list.innerText()).toUpperCase().includes('RECENT PAYEES'));
+
+      await page.locator('#payee').pressSequentially('TELE');
+      assert.deepEqual(await names(), ['Sri Lanka Telecom']);
+
+      await page.locator('#payee').fill('');
+      const before = await names();
+      const victim = before[0];
+      await list.getByRole('button', { name: `Remove ${victim} from saved payees` }).click();
+      assert.equal(await list.isVisible(), true, 'the list stays open');
+      assert.deepEqual(await names(), before.slice(1));
+      assert.equal(await page.locator('#payee').inputValue(), '', 'deleting does not pick the row');
+      const stored = JSON.parse((await readStorage(page)).cheque_desktop_payees);
+      assert.deepEqual(stored, before.slice(1));
+
+      await list.getByText(before[1]).click();
+      assert.equal(await page.locator('#payee').inputValue(), before[1]);
+      assert.equal(await list.count(), 0, 'choosing a row closes the list');
+
+      await page.locator('#payee').focus();
+      assert.equal(await list.isVisible(), true);
+      await page.locator('[data-testid="cheque-preview"]').click({ force: true });
+      assert.equal(await list.count(), 0, 'a press outside closes the list');
+    });
+  });
+
+  it('shows the date strip as printed, with and without the skip-year box', async () => {
+    await withApp({}, async (page) => {
+      const strip = () => page.locator('[data-testid="digit-strip"] [data-testid="digit"]').allInnerTexts();
+      const skipLabel = () => page.locator('label.skip-year').innerText();
+      await page.locator('#cheque-date').fill('2026-01-15');
+      assert.deepEqual(await strip(), ['1', '5', '0', '1', '·', '·', '2', '6']);
+      assert.equal(await skipLabel(), 'Skip "20" (Print _ _ 26)');
+
+      await page.locator('#cheque-date').fill('2031-07-04');
+      assert.equal(await skipLabel(), 'Skip "20" (Print _ _ 31)');
+      await page.getByTestId('skip-year').uncheck();
+      assert.deepEqual(await strip(), ['0', '4', '0', '7', '2', '0', '3', '1']);
+      const calibration = JSON.parse((await readStorage(page)).cheque_desktop_calibration);
+      assert.equal(calibration.skipPreprintedYear, false, 'the choice is stored with the calibration');
+
+      await page.locator('#cheque-date').fill('');
+      assert.deepEqual(await strip(), ['', '', '', '', '', '', '', '']);
+      assert.equal(await skipLabel(), 'Skip "20" (Print _ _ 26)');
+
+      // The month grid beside the field sets a date too.
+      await page.getByRole('button', { name: 'Choose a date' }).click();
+      await page.locator('[data-testid="date-picker"] [data-date="2026-12-24"]').click();
+      assert.equal(await page.locator('#cheque-date').inputValue(), '2026-12-24');
+      assert.equal(await page.locator('[data-testid="date-picker"]').count(), 0);
+    });
+  });
+
+  it('saves, then updates the same record, and starts afresh after "Clear"', async () => {
+    await withApp({}, async (page) => {
+      const save = page.locator('[data-testid="save-cheque"]');
+      await page.locator('#payee').fill('Ceylon Electricity Board');
+      await amountField(page).pressSequentially('4500.75');
+      assert.equal(await save.innerText(), 'Save Cheque to Register');
+      await save.click();
+      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque for "Ceylon Electricity Board" saved to Register!');
+      assert.equal(await save.innerText(), 'Update Saved Cheque');
+      assert.equal(await text(page, '[data-testid="register-badge"]'), '1 Due');
+
+      await amountField(page).fill('4600');
+      await save.click();
+      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque for "Ceylon Electricity Board" updated in Register!');
+      const records = JSON.parse((await readStorage(page)).cheque_desktop_records);
+      assert.equal(records.length, 1);
+      assert.equal(records[0].amount, 4600);
+      assert.equal(records[0].amountInWords, 'Four Thousand Six Hundred Rupees and Zero Cents Only');
+      assert.equal(records[0].status, 'saved');
+
+      await page.getByRole('button', { name: 'Clear', exact: true }).click();
+      assert.equal(await save.innerText(), 'Save Cheque to Register');
+      assert.equal(await text(page, '[data-testid="toast"]'), 'Form cleared for new cheque');
+      assert.equal(await amountField(page).inputValue(), '');
+      assert.equal(await page.locator('#payee').inputValue(), '');
+    });
+  });
+
+  it('keeps the chosen template after a reload and shows its size in both chips', async () => {
+    const second = {
+      id: 'custom-1765000000000',
+      name: 'Wide Test Leaf',
+      bankName: 'Seylan Bank',
+      width: 200,
+      height: 95,
+      bgImage: '/bank-templates/seylan.jpeg',
+      isCustom: true,
+      fields: {},
+    };
+    await withApp({ storage: { cheque_desktop_templates: JSON.stringify([second]) } }, async (page, app) => {
+      const select = page.locator('[data-testid="template-select"]');
+      assert.equal(await text(page, '[data-testid="print-bar-name"]'), 'Standard Sri Lanka CTS (180mm × 90mm)');
+      await select.selectOption('custom-1765000000000');
+      assert.equal(await text(page, '[data-testid="print-bar-name"]'), 'Wide Test Leaf');
+      // Sizes are set back to the standard leaf at every start; the chips follow the active template.
+      assert.equal(await text(page, '[data-testid="toolbar-size"]'), '180 × 90 mm');
+      assert.equal(await text(page, '[data-testid="print-bar-size"]'), '180 × 90 mm');
+      assert.equal((await readStorage(page)).cheque_desktop_active_template, 'custom-1765000000000');
+
+      await app.reload();
+      assert.equal(await select.inputValue(), 'custom-1765000000000');
+      assert.equal(await text(page, '[data-testid="print-bar-name"]'), 'Wide Test Leaf');
+      const background = page.locator('[data-testid="preview-background"]');
+      await page.waitForFunction(() => {
+        const image = document.querySelector('[data-testid="preview-background"]');
+        return image instanceof HTMLImageElement && image.complete && image.naturalWidth > 0;
+      });
+      assert.equal(await background.getAttribute('alt'), 'Seylan Bank');
+    });
+  });
+
+  it('fills the window without scrolling, and stacks form over preview below 1024 pixels', async () => {
+    const fill = async (page) => {
+      await page.locator('#payee').fill('Sri Lanka Telecom');
+      await amountField(page).pressSequentially('125000.50');
+      await page.locator('#cheque-number').fill('001234');
+      await page.locator('h1, body').first().click({ position: { x: 1, y: 1 } });
+    };
+    const windowScrolls = (page) =>
+      page.evaluate(() => document.scrollingElement.scrollHeight > window.innerHeight || window.scrollY > 0);
+    const sideBySide = (page) =>
+      page.evaluate(() => {
+        const form = document.querySelector('.form-column').getBoundingClientRect();
+        const preview = document.querySelector('.preview-column').getBoundingClientRect();
+        return preview.left >= form.right - 1 && Math.abs(preview.top - form.top) < 1;
+      });
+
+    await withApp({}, async (page) => {
+      await screenshot(page, 'main-window-empty');
+      await fill(page);
+      await screenshot(page, 'main-window-filled');
+      assert.equal(await windowScrolls(page), false);
+      assert.equal(await sideBySide(page), true);
+    });
+    await withApp({ viewport: { width: 1000, height: 760 } }, async (page) => {
+      await fill(page);
+      await screenshot(page, 'main-window-1000px');
+      assert.equal(await windowScrolls(page), false);
+      assert.equal(await sideBySide(page), false);
+      const stacked = await page.evaluate(() => {
+        const form = document.querySelector('.form-column').getBoundingClientRect();
+        const preview = document.querySelector('.preview-column').getBoundingClientRect();
+        return preview.top >= form.bottom - 1 && Math.abs(preview.width - form.width) < 1;
+      });
+      assert.equal(stacked, true, 'the form stands above the preview, both full width');
+      const printButton = await page.locator('[data-testid="toolbar-print"]').boundingBox();
+      assert.ok(printButton.x + printButton.width <= 1000, 'the toolbar keeps its print button in the window');
+    });
+  });
+});

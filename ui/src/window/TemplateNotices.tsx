@@ -1,0 +1,62 @@
+import { useEffect, useRef } from 'preact/hooks';
+import { Trash2, TriangleAlert } from 'lucide-preact';
+import type { ChequeTemplate } from '../core/types';
+import { templateSizeText } from './template-size';
+
+// The confirmation before a template is deleted and the notice when it cannot
+// be. Both lie above everything else; only their own buttons close them.
+
+interface DeleteConfirmationProps {
+  template: ChequeTemplate;
+  onCancel: () => void;
+  onConfirm: () => void;
+}
+
+function useInitialFocus<T extends HTMLElement>() {
+  const ref = useRef<T>(null);
+  useEffect(() => ref.current?.focus(), []);
+  return ref;
+}
+
+export function DeleteTemplateConfirmation({ template, onCancel, onConfirm }: DeleteConfirmationProps) {
+  const cancel = useInitialFocus<HTMLButtonElement>();
+  return (
+    <div class="backdrop notice-layer">
+      <div class="notice" role="alertdialog" aria-modal="true" aria-labelledby="delete-template-title">
+        <Trash2 class="notice-icon notice-icon-red" size={28} aria-hidden="true" />
+        <h2 id="delete-template-title">Delete Template</h2>
+        <p>Are you sure you want to remove this template?</p>
+        <div class="notice-box">
+          <div>Template: {template.name}</div>
+          <div class="notice-box-size">{templateSizeText(template)}</div>
+        </div>
+        <div class="notice-buttons">
+          <button type="button" class="button button-ghost" ref={cancel} onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="button" class="button button-danger" onClick={onConfirm}>
+            Yes, Delete Template
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export function CannotDeleteNotice({ message, onDismiss }: { message: string; onDismiss: () => void }) {
+  const ok = useInitialFocus<HTMLButtonElement>();
+  return (
+    <div class="backdrop notice-layer">
+      <div class="notice" role="alertdialog" aria-modal="true" aria-labelledby="cannot-delete-title">
+        <TriangleAlert class="notice-icon notice-icon-amber" size={28} aria-hidden="true" />
+        <h2 id="cannot-delete-title">Cannot Delete</h2>
+        <p>{message}</p>
+        <div class="notice-buttons">
+          <button type="button" class="button button-primary" ref={ok} onClick={onDismiss}>
+            OK
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

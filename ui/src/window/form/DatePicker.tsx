@@ -1,0 +1,104 @@
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { ChevronLeft, ChevronRight } from 'lucide-preact';
+
+// A month grid under the date field, so picking a date works the same in every
+// web view (some show no picker of their own for a date field).
+
+interface DatePickerProps {
+  date: string;
+  today: string;
+  onPick: (date: string) => void;
+  onDismiss: () => void;
+}
+
+const MONTHS = [
+  'January', 'February', 'March', 'April', 'May', 'June',
+  'July', 'August', 'September', 'October', 'November', 'December',
+];
+const WEEKDAYS = ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'];
+
+interface Month {
+  year: number;
+  month: number; // 0 to 11
+}
+
+function monthOf(date: string, fallback: string): Month {
+  const match = /^(\d{4})-(\d{2})-\d{2}$/.exec(date) ?? /^(\d{4})-(\d{2})-\d{2}$/.exec(fallback);
+  if (!match) return { year: 2026, month: 0 };
+  return { year: Number(match[1]), month: Number(match[2]) - 1 };
+}
+
+function dateText(year: number, month: number, day: number): string {
+  const pad = (n: number, width: number) => String(n).padStart(width, '0');
+  return `${pad(year, 4)}-${pad(month + 1, 2)}-${pad(day, 2)}`;
+}
+
+function shifted({ year, month }: Month, by: number): Month {
+  const index = year * 12 + month + by;
+  return { year: Math.floor(index / 12), month: ((index % 12) + 12) % 12 };
+}
+
+export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) {
+  const [shown, setShown] = useState(() => monthOf(date, today));
+  const panel = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    const closeOutside = (event: PointerEvent) => {
+      const target = event.target as Node | null;
+      const field = panel.current?.parentElement;
+      if (field && target && !field.contains(target)) onDismiss();
+    };
+    const closeOnEscape = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') onDismiss();
+    };
+    document.addEventListener('pointerdown', closeOutside);
+    document.addEventListener('keydown', closeOnEscape);
+    return () => {
+      document.removeEventListener('pointerdown', closeOutside);
+      document.removeEventListener('keydown', closeOnEscape);
+    };
+  }, [onDismiss]);
+
+  const { year, month } = shown;
+  const firstWeekday = new Date(year, month, 1).getDay();
+  const dayCount = new Date(year, month + 1, 0).getDate();
+  const cells: (number | null)[] = [
+    ...Array<null>(firstWeekday).fill(null),
+    ...Array.from({ length: dayCount }, (_, i) => i + 1),
+  ];
+
+  return (
+    <div class="date-picker" ref={panel} role="dialog" aria-label="Choose a date" data-testid="date-picker">
+      <div class="date-picker-head">
+        <button type="button" aria-label="Previous month" onClick={() => setShown(shifted(shown, -1))}>
+          <ChevronLeft size={16} aria-hidden="true" />
+        </button>
+        <span>
+          {MONTHS[month]} {year}
+        </span>
+        <button type="button" aria-label="Next month" onClick={() => setShown(shifted(shown, 1))}>
+          <ChevronRight size={16} aria-hidden="true" />
+        </button>
+      </div>
+      <div class="date-picker-grid">
+        {WEEKDAYS.map((weekday) => (
+          <span class="date-picker-weekday" key={weekday}>
+            {weekday}
+          </span>
+        ))}
+        {cells.map((day, index) => {
+          if (day === null) return <span key={`blank-${index}`} />;
+          const text = dateText(year, month, day);
+          const classes = ['date-picker-day', text === date ? 'selected' : '', text === today ? 'today' : '']
+            .filter(Boolean)
+            .join(' ');
+          return (
+            <button type="button" key={text} class={classes} data-date={text} onClick={() => onPick(text)}>
+              {day}
+            </button>
+          );
+        })}
+      </div>
+    </div>
+  );
+}
