@@ -252,6 +252,39 @@ describe('main window', { timeout: 300000 }, () => {
     });
   });
 
+  it('shows each notice 3200 ms after its last change; the same text again does not restart it', async () => {
+    const app = await openApp(browser);
+    try {
+      const { page } = app;
+      // A paused fake clock: only runFor moves time, so the test is exact on a slow machine.
+      await page.clock.install();
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      const toast = page.locator('[data-testid="toast"]');
+      const clear = page.getByRole('button', { name: 'Clear', exact: true });
+
+      await clear.click();
+      await page.clock.runFor(2000);
+      await clear.click(); // the same text: the first timer keeps running
+      await page.clock.runFor(1150);
+      assert.equal(await toast.innerText(), 'Form cleared for new cheque');
+      await page.clock.runFor(100);
+      assert.equal(await toast.count(), 0, 'gone 3200 ms after the first "Clear"');
+
+      await clear.click();
+      await page.clock.runFor(2000);
+      await page.locator('#payee').fill('Lanka Hospitals');
+      await amountField(page).pressSequentially('10');
+      await page.locator('[data-testid="save-cheque"]').click(); // another text: a new 3200 ms
+      await page.clock.runFor(3000);
+      assert.equal(await toast.innerText(), 'Cheque for "Lanka Hospitals" saved to Register!');
+      await page.clock.runFor(250);
+      assert.equal(await toast.count(), 0);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
   it('keeps the chosen template after a reload and shows its size in both chips', async () => {
     const second = {
       id: 'custom-1765000000000',
