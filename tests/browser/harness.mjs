@@ -191,6 +191,7 @@ function zoneOffset(epoch, timeZone) {
  *   date alone is local noon). For fake timers use context.clock directly.
  * - timezoneId, locale: default Asia/Colombo and en-GB.
  * - server: a serveFolder() result; default the shared server of ui/dist.
+ * - path: the document to open on that server; default /index.html.
  *
  * Resolves with { context, page, origin, errors, reload(), close() }.
  * `errors` gathers console errors and uncaught page errors from every page
@@ -236,7 +237,7 @@ export async function openApp(browser, options = {}) {
   try {
     if (now !== undefined) await context.clock.setFixedTime(toEpoch(now, timezoneId));
     const page = await context.newPage();
-    await page.goto(`${origin}/index.html`);
+    await page.goto(server.url(options.path));
     await waitForApp(page);
     return {
       context,

@@ -2,7 +2,8 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage, screenshot } from './harness.mjs';
+import { join } from 'node:path';
+import { launchBrowser, openApp, readStorage, root, screenshot, serveFolder } from './harness.mjs';
 
 const TODAY = '2026-12-15';
 
@@ -316,6 +317,55 @@ describe('main window', { timeout: 300000 }, () => {
       });
       assert.equal(await background.getAttribute('alt'), 'Seylan Bank');
     });
+  });
+
+  it('finds a rooted background from a sub-folder on the second try, and shows a plain white leaf when both fail', async () => {
+    const missing = {
+      id: 'custom-1765000000001',
+      name: 'Lost Scan',
+      bankName: 'Lost Bank',
+      bgImage: '/bank-templates/no-such-scan.jpeg',
+      fields: {},
+    };
+    const server = await serveFolder(join(root, 'ui'));
+    try {
+      await withApp(
+        {
+          server,
+          path: '/dist/index.html',
+          storage: {
+            cheque_desktop_templates: JSON.stringify([missing]),
+            cheque_desktop_active_template: missing.id,
+          },
+        },
+        async (page, app) => {
+          const requested = [];
+          page.on('request', (request) => {
+            if (request.url().includes('/bank-templates/')) requested.push(new URL(request.url()).pathname);
+          });
+          const preview = page.locator('[data-testid="cheque-preview"]');
+          await page.locator('[data-testid="preview-background"]').waitFor({ state: 'detached' });
+          assert.equal(await preview.getAttribute('data-form'), 'image', 'no drawn form over a lost scan');
+          assert.equal(await page.locator('[data-testid="preview-bank-heading"]').count(), 0);
+          await page.locator('#payee').fill('Still Shown');
+          assert.equal(await text(page, '[data-testid="preview-payee"]'), '** Still Shown **');
+
+          // The standard template's "/bank-templates/CTS.jpeg" is not at the server's root here.
+          await page.locator('[data-testid="template-select"]').selectOption('sri-lanka-cts-standard');
+          await page.waitForFunction(() => {
+            const image = document.querySelector('[data-testid="preview-background"]');
+            return image instanceof HTMLImageElement && image.complete && image.naturalWidth > 0;
+          });
+          assert.deepEqual(requested, ['/bank-templates/CTS.jpeg', '/dist/bank-templates/CTS.jpeg']);
+          // The failed loads are expected here; Chromium reports each as a console error.
+          const expected = app.errors.filter((error) => error.includes('404 (Not Found)') && error.includes('/bank-templates/'));
+          assert.equal(expected.length, 3, app.errors.join('\n'));
+          app.errors.splice(0, app.errors.length, ...app.errors.filter((error) => !expected.includes(error)));
+        },
+      );
+    } finally {
+      await server.close();
+    }
   });
 
   it('fills the window without scrolling, and stacks form over preview below 1024 pixels', async () => {

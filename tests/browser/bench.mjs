@@ -1,0 +1,415 @@
+// Benchmark of the main window in headless Chromium with a large register:
+// start-up to the first drawn window, and a keystroke in the payee field to
+// the redrawn preview, each with 10,000 stored records and with an empty
+// store. Prints figures; fails nothing. Needs ui/dist and the npm packages of
+// tests/.
+//
+//   node tests/browser/bench.mjs [START_RUNS] [KEYSTROKES] [RECORDS]
+
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { distDir, launchBrowser, openApp, serveFolder } from './harness.mjs';
+
+const startRuns = Number(process.argv[2] ?? 5);
+const keystrokes = Number(process.argv[3] ?? 50);
+const recordCount = Number(process.argv[4] ?? 10000);
+const recordsKey = 'cheque_desktop_records';
+
+if (!existsSync(join(distDir, 'index.html'))) {
+  console.error('bench: ui/dist is missing; build it with: (cd ui && npx vite build)');
+  process.exit(2);
+}
+
+// A copy of ui/dist taken at start: a rebuild during the run would otherwise
+// swap the hashed asset names under a loading page.
+function snapshotInterface() {
+  const folder = mkdtempSync(join(tmpdir(), 'ledrimo-bench-'));
+  cpSync(distDir, folder, { recursive: true });
+  const index = readFileSync(join(folder, 'index.html'), 'utf8');
+  for (const [, asset] of index.matchAll(/(?:src|href)="\.\/(assets\/[^"]+)"/g)) {
+    if (!existsSync(join(folder, asset))) {
+      rmSync(folder, { recursive: true, force: true });
+      throw new Error(`ui/dist changed while it was copied (${asset} is missing); run again`);
+    }
+  }
+  return folder;
+}
+
+// ---------------------------------------------------------------- the register
+
+// A fixed seed and a fixed time span, so every run stores the same text.
+function randomSource(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const payees = [
+  'Ceylon Electricity Board', 'Sri Lanka Telecom', 'National Water Supply', 'Dialog Axiata PLC',
+  'Cargills (Ceylon) PLC', 'John Keells Holdings PLC', 'Hayleys PLC', 'Singer (Sri Lanka) PLC',
+  'Abans PLC', 'Lanka IOC PLC', 'Ceylon Petroleum Corporation', 'Inland Revenue Department',
+  'Colombo Municipal Council', 'Kandy Municipal Council', 'Nawaloka Hospitals PLC', 'Asiri Hospital Holdings',
+  'Royal College Welfare Society', 'Lanka Hospitals Corporation', 'Sri Lanka Insurance Corporation',
+  'Ceylinco Life Insurance', 'Union Assurance PLC', 'Access Engineering PLC', 'Tokyo Cement Company',
+  'Maharaja Foods (Pvt) Ltd', 'Lakmini Traders', 'Sunil Hardware Stores', 'M. R. Perera', 'K. A. D. Silva',
+  'S. T. Fernando', 'R. M. Jayasinghe', 'N. Wickramasinghe', 'A. B. Bandara', 'W. Gunawardena',
+  'P. L. Dissanayake', 'H. M. Herath', 'Thilini Rathnayake', 'Kasun Senanayake', 'Nadeesha Karunaratne',
+  'Ruwan Weerasinghe', 'Fathima Rizwan',
+];
+const banks = [
+  { id: 'sri-lanka-cts-standard', name: 'Standard Sri Lanka CTS (180mm \u00d7 90mm)' },
+  { id: 'custom-1735711200000', name: 'Commercial Bank current account' },
+  { id: 'custom-1738389600000', name: 'Sampath Bank' },
+  { id: 'custom-1746079200000', name: 'BOC business account' },
+];
+
+const ones = ['', 'One', 'Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Ten', 'Eleven',
+  'Twelve', 'Thirteen', 'Fourteen', 'Fifteen', 'Sixteen', 'Seventeen', 'Eighteen', 'Nineteen'];
+const tens = ['', '', 'Twenty', 'Thirty', 'Forty', 'Fifty', 'Sixty', 'Seventy', 'Eighty', 'Ninety'];
+
+function below1000(n) {
+  const words = [];
+  if (n >= 100) words.push(`${ones[Math.floor(n / 100)]} Hundred`);
+  const rest = n % 100;
+  if (rest >= 20) words.push(tens[Math.floor(rest / 10)] + (rest % 10 ? `-${ones[rest % 10]}` : ''));
+  else if (rest > 0) words.push(ones[rest]);
+  return words.join(' ');
+}
+
+// Only for stored text of a realistic length and shape; the program makes
+// its own words from the amount when a record is loaded.
+function words(amount) {
+  let rupees = Math.floor(amount);
+  const cents = Math.round((amount - rupees) * 100);
+  const parts = [];
+  for (const [size, name] of [[1e6, 'Million'], [1e3, 'Thousand']]) {
+    if (rupees >= size) {
+      parts.push(`${below1000(Math.floor(rupees / size))} ${name}`);
+      rupees %= size;
+    }
+  }
+  if (rupees > 0) parts.push(below1000(rupees));
+  const text = parts.length ? parts.join(' ') : 'Zero';
+  return cents ? `${text} Rupees and ${below1000(cents)} Cents Only` : `${text} Rupees Only`;
+}
+
+const dayMs = 86_400_000;
+const isoDate = (ms) => new Date(ms).toISOString().slice(0, 10);
+
+function pick(random, weighted) {
+  let roll = random() * weighted.reduce((sum, [, weight]) => sum + weight, 0);
+  for (const [value, weight] of weighted) {
+    roll -= weight;
+    if (roll < 0) return value;
+  }
+  return weighted[weighted.length - 1][0];
+}
+
+/** `count` records, newest first as the program stores them, created over two years. */
+function makeRecords(count, seed = 20251) {
+  const random = randomSource(seed);
+  const first = Date.UTC(2025, 0, 1, 3, 0, 0);
+  const last = Date.UTC(2026, 11, 31, 12, 0, 0);
+  const step = (last - first) / count;
+  const records = [];
+  let created = last;
+  let chequeNumber = 300000 + count * 2;
+  for (let index = 0; index < count; index += 1) {
+    // Strictly decreasing instants keep the "rec-" ids distinct.
+    created -= 1 + Math.floor(random() * step * 2);
+    created = Math.max(created, first + (count - index));
+    const age = (last - created) / (last - first);
+    const status =
+      age < 0.08
+        ? pick(random, [['saved', 60], ['printed', 30], ['cleared', 7], ['cancelled', 3]])
+        : pick(random, [['cleared', 70], ['printed', 12], ['cancelled', 10], ['saved', 8]]);
+    const bank = banks[Math.floor(random() ** 2 * banks.length)];
+    // Mostly post-dated by up to two months, some written on the day.
+    const date = random() < 0.3 ? isoDate(created) : isoDate(created + Math.floor(random() * 60) * dayMs);
+    const amount =
+      random() < 0.6
+        ? Math.round(500 * Math.exp(random() * Math.log(5000)))
+        : Math.round(500 * Math.exp(random() * Math.log(5000)) * 100) / 100;
+    chequeNumber -= 1 + Math.floor(random() * 3);
+    const record = { id: `rec-${created}` };
+    if (random() < 0.9) record.chequeNumber = String(chequeNumber).padStart(6, '0');
+    Object.assign(record, {
+      bankId: bank.id,
+      bankName: bank.name,
+      chequeType: pick(random, [['account_payee', 60], ['crossed', 25], ['not_crossed', 15]]),
+      date,
+      payee: payees[Math.floor(random() * payees.length)],
+      amount,
+      amountInWords: words(amount),
+      status,
+      createdAt: new Date(created).toISOString(),
+    });
+    if (status === 'printed' || ((status === 'cleared' || status === 'cancelled') && random() < 0.8)) {
+      record.printedAt = new Date(created + Math.floor(random() * 3 * dayMs)).toISOString();
+    }
+    records.push(record);
+  }
+  return records;
+}
+
+// ---------------------------------------------------------------- figures
+
+function sorted(values) {
+  return [...values].sort((a, b) => a - b);
+}
+function median(values) {
+  const s = sorted(values);
+  const middle = Math.floor(s.length / 2);
+  return s.length % 2 ? s[middle] : (s[middle - 1] + s[middle]) / 2;
+}
+function percentile(values, fraction) {
+  const s = sorted(values);
+  return s[Math.min(s.length - 1, Math.ceil(fraction * s.length) - 1)];
+}
+const ms = (value) => `${value.toFixed(1).padStart(8)} ms`;
+
+function printSpread(label, values) {
+  const s = sorted(values);
+  console.log(`  ${label.padEnd(40)} median ${ms(median(s))}   min ${ms(s[0])}   max ${ms(s[s.length - 1])}`);
+}
+function printTail(label, values) {
+  const s = sorted(values);
+  console.log(
+    `  ${label.padEnd(40)} median ${ms(median(s))}   p95 ${ms(percentile(s, 0.95))}   max ${ms(s[s.length - 1])}`,
+  );
+}
+
+// ---------------------------------------------------------------- start-up
+
+// Runs before the page's own scripts. The app sets its mark from an effect,
+// which Preact runs only after the frame of the first render; the frame after
+// the mark is caught by wrapping performance.mark, since a PerformanceObserver
+// reports too late to ask for that frame. "Painted" is the first task after
+// the frame's animation callbacks, i.e. once the frame has been handed over.
+function startProbe() {
+  const probe = (window.__startProbe = {});
+  const afterFrame = (done) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(performance.now());
+      channel.port2.postMessage(0);
+    });
+  new MutationObserver((changes, observer) => {
+    if (probe.rootFilled === undefined && document.getElementById('root')?.hasChildNodes()) {
+      probe.rootFilled = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true });
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    const entry = mark(name, ...rest);
+    if (name === 'ledrimo:first-draw' && probe.frameAfterMark === undefined) {
+      afterFrame((time) => {
+        probe.frameAfterMark = time;
+      });
+    }
+    return entry;
+  };
+}
+
+// openApp creates its own context; this stands in for the browser so the probe
+// is installed in that context before its first page loads.
+function withStartProbe(browser) {
+  return {
+    async newContext(options) {
+      const context = await browser.newContext(options);
+      await context.addInitScript(startProbe);
+      return context;
+    },
+  };
+}
+
+async function measureStart(browser, server, storage) {
+  const app = await openApp(withStartProbe(browser), { server, storage });
+  try {
+    await app.page.waitForFunction(() => window.__startProbe?.frameAfterMark !== undefined, null, {
+      timeout: 60000,
+    });
+    const figures = await app.page.evaluate(() => {
+      const entry = (name) => performance.getEntriesByName(name)[0]?.startTime;
+      const navigation = performance.getEntriesByType('navigation')[0];
+      return {
+        domContentLoaded: navigation.domContentLoadedEventEnd,
+        rootFilled: window.__startProbe.rootFilled,
+        firstContentfulPaint: entry('first-contentful-paint'),
+        firstDraw: entry('ledrimo:first-draw'),
+        frameAfterMark: window.__startProbe.frameAfterMark,
+      };
+    });
+    return { figures, errors: [...app.errors] };
+  } finally {
+    await app.close();
+  }
+}
+
+const startLabels = {
+  domContentLoaded: 'DOMContentLoaded done',
+  rootFilled: 'first render in #root (DOM)',
+  firstContentfulPaint: 'first contentful paint',
+  firstDraw: "mark 'ledrimo:first-draw'",
+  frameAfterMark: 'first frame after the mark',
+};
+
+// ---------------------------------------------------------------- keystrokes
+
+// Capturing listeners run before the form's own: the clock starts at keydown,
+// the preview counts as updated when its payee text holds the trimmed field
+// value (the preview trims and adds asterisks), and the sample ends after the
+// next frame. Spaces at the end change no preview text; for them the sample
+// is keydown to the frame after the form's redraw.
+function installKeyProbe() {
+  const field = document.getElementById('payee');
+  const preview = () => document.querySelector('[data-testid="preview-payee"]');
+  const probe = (window.__keyProbe = { samples: [], pending: null, waiters: [] });
+  const finish = (sample) => {
+    probe.samples.push(sample);
+    for (const waiter of probe.waiters.splice(0)) waiter();
+  };
+  const check = () => {
+    const pending = probe.pending;
+    if (!pending || pending.expected === undefined || pending.updated !== undefined) return;
+    if (!(preview()?.textContent ?? '').includes(pending.expected)) return;
+    pending.updated = performance.now();
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        pending.painted = performance.now();
+        probe.pending = null;
+        finish(pending);
+      };
+      channel.port2.postMessage(0);
+    });
+  };
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.target !== field) return;
+      performance.mark('bench:keydown');
+      probe.pending = { key: event.key, keydown: performance.now() };
+    },
+    true,
+  );
+  window.addEventListener(
+    'input',
+    (event) => {
+      if (event.target !== field || !probe.pending) return;
+      probe.pending.input = performance.now();
+      probe.pending.expected = field.value.trim();
+      check();
+    },
+    true,
+  );
+  new MutationObserver(check).observe(document.getElementById('root'), {
+    childList: true,
+    subtree: true,
+    characterData: true,
+  });
+}
+
+// Letters, capitals, spaces and a comma, as a payee is typed; no asterisk,
+// which the preview's protection could already show.
+const typedText = 'Ceylon Electricity Board, Kandy Regional Office and Stores'
+  .slice(0, keystrokes)
+  .padEnd(keystrokes, 'x');
+
+async function measureTyping(browser, server, storage) {
+  const app = await openApp(browser, { server, storage });
+  try {
+    const { page } = app;
+    await page.waitForFunction(() => performance.getEntriesByName('ledrimo:first-draw').length > 0);
+    await page.focus('#payee');
+    await page.evaluate(installKeyProbe);
+    for (let index = 0; index < typedText.length; index += 1) {
+      await page.keyboard.type(typedText[index]);
+      await page.waitForFunction((count) => window.__keyProbe.samples.length >= count, index + 1, {
+        timeout: 30000,
+        polling: 'raf',
+      });
+    }
+    const samples = await page.evaluate(() => window.__keyProbe.samples);
+    const preview = await page.locator('[data-testid="preview-payee"]').textContent();
+    // Shows that the stored register was read, not silently dropped.
+    const due = await page.evaluate(() => /\b[\d,]+ Due\b/.exec(document.body.innerText)?.[0] ?? 'no due badge');
+    return { samples, preview, due, errors: [...app.errors] };
+  } finally {
+    await app.close();
+  }
+}
+
+// ---------------------------------------------------------------- run
+
+const records = makeRecords(recordCount);
+const recordsJson = JSON.stringify(records);
+const counts = {};
+for (const record of records) counts[record.status] = (counts[record.status] ?? 0) + 1;
+const stores = [
+  { label: `${recordCount.toLocaleString('en-GB')} records`, storage: { [recordsKey]: recordsJson } },
+  { label: 'empty store', storage: {} },
+];
+
+const interfaceCopy = snapshotInterface();
+const server = await serveFolder(interfaceCopy);
+const browser = await launchBrowser();
+try {
+  const bundle = /assets\/(index-[^"]+\.js)/.exec(readFileSync(join(interfaceCopy, 'index.html'), 'utf8'))?.[1];
+  console.log(`Chromium ${browser.version()}, headless; ui/dist copied at start (${bundle})`);
+  console.log(
+    `Seeded ${recordsKey}: ${records.length} records, ${Buffer.byteLength(recordsJson)} bytes ` +
+      `(${(Buffer.byteLength(recordsJson) / 1048576).toFixed(2)} MiB) of JSON; ` +
+      Object.entries(counts)
+        .map(([status, count]) => `${status} ${count}`)
+        .join(', '),
+  );
+
+  // One discarded start of each kind warms the browser's own caches; the
+  // measured starts alternate so drift of the machine hits both alike.
+  for (const store of stores) await measureStart(browser, server, store.storage);
+  const starts = new Map(stores.map((store) => [store, []]));
+  const pageErrors = new Set();
+  for (let run = 0; run < startRuns; run += 1) {
+    for (const store of stores) {
+      const { figures, errors } = await measureStart(browser, server, store.storage);
+      starts.get(store).push(figures);
+      for (const error of errors) pageErrors.add(error);
+    }
+  }
+  console.log(`\nStart-up, from navigation start, ${startRuns} fresh contexts each:`);
+  for (const store of stores) {
+    console.log(` ${store.label}`);
+    for (const [name, label] of Object.entries(startLabels)) {
+      const values = starts.get(store).map((figures) => figures[name]).filter((value) => value !== undefined);
+      if (values.length) printSpread(label, values);
+      else console.log(`  ${label.padEnd(40)} (not reported)`);
+    }
+  }
+
+  console.log(`\nKeystroke in #payee to the updated preview, ${typedText.length} keystrokes:`);
+  for (const store of stores) {
+    const { samples, preview, due, errors } = await measureTyping(browser, server, store.storage);
+    for (const error of errors) pageErrors.add(error);
+    console.log(` ${store.label} (window shows ${JSON.stringify(due)}; preview ends as ${JSON.stringify(preview)})`);
+    printTail('keydown to input event', samples.map((s) => s.input - s.keydown));
+    printTail('keydown to preview text updated', samples.map((s) => s.updated - s.keydown));
+    printTail('keydown to next frame', samples.map((s) => s.painted - s.keydown));
+  }
+
+  if (pageErrors.size) {
+    console.log('\nThe page reported errors:');
+    for (const error of pageErrors) console.log(`  ${error}`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(interfaceCopy, { recursive: true, force: true });
+}
