@@ -61,10 +61,25 @@ export interface RawAmountEntry {
   message: string;
 }
 
+export interface RawPrintChoices {
+  printer: string;
+  feedStyle: string;
+  trayAlignment: string;
+}
+
+export interface RawPrinterList {
+  printers: string[];
+  selected: string;
+  fromSystem: boolean;
+}
+
 export interface RawCoreModule {
   renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
+  initialPrintChoices(calibrationJson: string): RawPrintChoices;
+  calibrationWithPrintChoices(calibrationJson: string, printer: string, feedStyle: string, trayAlignment: string): string;
+  printerListAfterLoading(systemPrinters: unknown, selected: string): RawPrinterList;
   AppState: new (store: RawStore, options: RawAppStateOptions) => RawAppState;
   amountToWords(amount: number | null, scale: string): string;
   dateDigitBoxes(date: string, skipYear: boolean): string[];

@@ -12,9 +12,13 @@ import type {
   PageGeometry,
   RenderResult,
 } from './types';
-import type { RawAmountEntry, RawDocumentResult } from './generated/ledrimo-core.mjs';
+import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
 
 export type AmountEntry = RawAmountEntry;
+/** The print dialog's printer, feed style and tray alignment. */
+export type PrintChoices = RawPrintChoices;
+/** The printers the dialog offers, the one selected, and whether the system listed them. */
+export type PrinterList = RawPrinterList;
 
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';
@@ -62,6 +66,12 @@ export interface LedrimoCore {
   ): RenderResult;
   /** The cheque's size as it travels through the printer. */
   pageGeometry(feedStyle?: string, widthMm?: number, heightMm?: number): PageGeometry;
+  /** The print dialog's choices when the window starts. */
+  initialPrintChoices(calibration: CalibrationSettings): PrintChoices;
+  /** The calibration carrying the dialog's three choices. */
+  calibrationWithPrintChoices(calibration: CalibrationSettings, choices: PrintChoices): CalibrationSettings;
+  /** The list to offer after asking the system (`systemPrinters` as answered, or null when asking failed). */
+  printerListAfterLoading(systemPrinters: unknown, selected: string): PrinterList;
   /** Builds the application state from the store (nothing is written yet). */
   createAppState(store: KeyValueStore, options?: AppStateOptions): AppState;
 }
@@ -106,6 +116,12 @@ function wrap(raw: RawCoreModule): LedrimoCore {
         raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
+    initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),
+    calibrationWithPrintChoices: (calibration, { printer, feedStyle, trayAlignment }) =>
+      JSON.parse(
+        raw.calibrationWithPrintChoices(JSON.stringify(calibration), printer, feedStyle, trayAlignment),
+      ) as CalibrationSettings,
+    printerListAfterLoading: (systemPrinters, selected) => raw.printerListAfterLoading(systemPrinters, selected),
     createAppState: (store, options) => new AppState(raw, store, options),
   };
 }

@@ -1,5 +1,6 @@
 import type { AppSnapshot } from '../core/types';
 import { ChequePreview } from '../layout/ChequePreview';
+import { PrintDialog } from '../printing/PrintDialog';
 import type { Run } from './App';
 import { DueAlert } from './DueAlert';
 import { ChequeForm } from './form/ChequeForm';
@@ -71,6 +72,15 @@ export function MainWindow({ snapshot, run }: MainWindowProps) {
       </main>
       {/* The dialogs lie over the window from here on, each above the one
           before: template editor, records browser, calendar, print dialog. */}
+      <PrintDialog
+        isOpen={snapshot.printDialogOpen}
+        onClose={() => run((s) => s.onClose('printDialog'))}
+        data={snapshot.currentCheque}
+        template={activeTemplate}
+        calibration={snapshot.calibration}
+        onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
+        onPrinted={() => run((s) => s.onPrinted())}
+      />
       <Toast message={snapshot.toastMessage} />
       {snapshot.templatePendingDelete && (
         <DeleteTemplateConfirmation

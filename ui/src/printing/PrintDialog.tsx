@@ -1,0 +1,303 @@
+import { useEffect, useRef, useState } from 'preact/hooks';
+import {
+  AlertCircle,
+  ArrowDown,
+  CheckCircle2,
+  FileText,
+  Loader2,
+  Printer,
+  RefreshCw,
+  Ruler,
+  RotateCw,
+  X,
+} from 'lucide-preact';
+import { getSystemPrinters, nativeBridge } from '../bridge/native';
+import { useCore } from '../core/context';
+import type { PrintChoices } from '../core/core';
+import type { CalibrationSettings, ChequeData, ChequeTemplate } from '../core/types';
+import { busyStatus, runPrintAction, type PrintAction, type PrintStatus } from './print-actions';
+import { TurnedPreview } from './TurnedPreview';
+import './print-dialog.css';
+
+export interface PrintDialogProps {
+  isOpen: boolean;
+  onClose: () => void;
+  data: ChequeData;
+  template: ChequeTemplate;
+  calibration: CalibrationSettings;
+  onChangeCalibration: (calibration: CalibrationSettings) => void;
+  onPrinted?: () => void;
+}
+
+const IDLE: PrintStatus = { state: 'idle', message: '' };
+
+const FEEDS = [
+  { style: 'horizontal', label: 'Horizontal' },
+  { style: 'date-first', label: 'Date First (270°)' },
+] as const;
+
+const ALIGNMENTS = [
+  { alignment: 'left', label: 'Left', tip: 'Paper aligned against the left wall / guide' },
+  {
+    alignment: 'center',
+    label: 'Center (Default)',
+    tip: 'Paper centered between sliding guides (Default for most office printers)',
+  },
+  { alignment: 'right', label: 'Right', tip: 'Paper aligned against the right wall / guide' },
+] as const;
+
+/**
+ * The one place anything is printed from. It stays mounted while the window
+ * lives, so its printer list and choices outlast closing; it is hidden while
+ * not open.
+ */
+export function PrintDialog(props: PrintDialogProps) {
+  const core = useCore();
+  const [choices, setChoices] = useState<PrintChoices>(() => core.initialPrintChoices(props.calibration));
+  const [printers, setPrinters] = useState<string[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [status, setStatus] = useState<PrintStatus>(IDLE);
+
+  // Work that ends after a redraw (a printer list, a print job) must use the
+  // window's values of that moment, and may end after the dialog was closed.
+  const latest = useRef({ props, choices });
+  latest.current = { props, choices };
+
+  const writeChoices = (next: PrintChoices) => {
+    latest.current.choices = next;
+    setChoices(next);
+    const { calibration, onChangeCalibration } = latest.current.props;
+    onChangeCalibration(core.calibrationWithPrintChoices(calibration, next));
+  };
+
+  const loadPrinters = async () => {
+    setLoading(true);
+    let systemPrinters: unknown = null;
+    if (nativeBridge()) {
+      try {
+        systemPrinters = await getSystemPrinters();
+      } catch (error) {
+        console.error('Could not load native printers:', error);
+      }
+    }
+    const current = latest.current.choices;
+    const list = core.printerListAfterLoading(systemPrinters, current.printer);
+    setPrinters(list.printers);
+    if (list.fromSystem) {
+      writeChoices({ ...current, printer: list.selected });
+    } else if (list.selected !== current.printer) {
+      const next = { ...current, printer: list.selected };
+      latest.current.choices = next;
+      setChoices(next);
+    }
+    setLoading(false);
+  };
+
+  useEffect(() => {
+    if (!props.isOpen) return;
+    setStatus(IDLE);
+    void loadPrinters();
+    // Only opening the dialog reloads the list.
+  }, [props.isOpen]);
+
+  const run = async (action: PrintAction) => {
+    const { props: now, choices: chosen } = latest.current;
+    setStatus(busyStatus(action, chosen.printer));
+    const result = await runPrintAction(action, {
+      core,
+      data: now.data,
+      template: now.template,
+      calibration: now.calibration,
+      choices: chosen,
+    });
+    setStatus(result);
+    if (action === 'printCheque' && result.state === 'success') latest.current.props.onPrinted?.();
+  };
+
+  useEffect(() => {
+    if (!props.isOpen) return undefined;
+    const closeOnEscape = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') latest.current.props.onClose();
+    };
+    document.addEventListener('keydown', closeOnEscape);
+    return () => document.removeEventListener('keydown', closeOnEscape);
+  }, [props.isOpen]);
+
+  if (!props.isOpen) return null;
+
+  const { template } = props;
+  const geometry = core.pageGeometry(choices.feedStyle, template.width || 180, template.height || 90);
+  const sizeBadge = `${geometry.widthMm} × ${geometry.heightMm} mm`;
+  const dateFirst = choices.feedStyle === 'date-first';
+  const busy = status.state === 'printing';
+
+  return (
+    <div class="backdrop backdrop-blur">
+      <div class="print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
+        <header class="print-dialog-header">
+          <Printer size={20} aria-hidden="true" />
+          <h2 id="print-dialog-title">Print Cheque Preview ({template.name})</h2>
+          <span class="chip" data-testid="print-size-badge">
+            {sizeBadge}
+          </span>
+          <button type="button" class="button button-icon dialog-close" aria-label="Close" title="Close" onClick={props.onClose}>
+            <X size={18} aria-hidden="true" />
+          </button>
+        </header>
+
+        <div class="print-dialog-body">
+          <div class="print-preview-panel">
+            <div class="print-preview-row">
+              <span class="feed-pill" data-testid="feed-pill">
+                <RotateCw size={14} aria-hidden="true" />
+                {dateFirst
+                  ? 'Date First (270° — 90mm Narrow Edge enters first)'
+                  : 'Horizontal (180mm Wide Edge enters first)'}
+              </span>
+              <span class="chip">{sizeBadge}</span>
+            </div>
+            <div class="insert-banner" data-testid="insert-banner">
+              <ArrowDown size={16} aria-hidden="true" />
+              <span>
+                {dateFirst
+                  ? 'INSERT DATE EDGE FIRST INTO PRINTER (90MM NARROW EDGE)'
+                  : 'INSERT TOP EDGE FIRST INTO PRINTER (180MM WIDE EDGE)'}
+              </span>
+              <ArrowDown size={16} aria-hidden="true" />
+            </div>
+            <div class="insert-pointer" aria-hidden="true" />
+            <TurnedPreview
+              data={props.data}
+              template={template}
+              calibration={props.calibration}
+              feedStyle={dateFirst ? 'date-first' : 'horizontal'}
+            />
+          </div>
+
+          <div class="print-cards">
+            <section class="print-card">
+              <div class="print-card-head">
+                <span class="print-card-title">PRINTER</span>
+                <button
+                  type="button"
+                  class="button button-icon"
+                  title="Refresh printer list"
+                  aria-label="Refresh printer list"
+                  onClick={() => void loadPrinters()}
+                >
+                  <RefreshCw size={14} class={loading ? 'spin' : ''} aria-hidden="true" />
+                </button>
+              </div>
+              <select
+                class="text-field"
+                data-testid="printer-select"
+                aria-label="Printer"
+                value={choices.printer}
+                onChange={(event) => writeChoices({ ...latest.current.choices, printer: event.currentTarget.value })}
+              >
+                {!printers.includes(choices.printer) && <option value={choices.printer}>{choices.printer}</option>}
+                {printers.map((printer) => (
+                  <option key={printer} value={printer}>
+                    {printer}
+                  </option>
+                ))}
+              </select>
+            </section>
+            <section class="print-card">
+              <span class="print-card-title">TRAY FEED ORIENTATION</span>
+              <div class="choice-buttons">
+                {FEEDS.map(({ style, label }) => (
+                  <button
+                    key={style}
+                    type="button"
+                    class={choices.feedStyle === style ? 'choice selected' : 'choice'}
+                    aria-pressed={choices.feedStyle === style}
+                    onClick={() => writeChoices({ ...latest.current.choices, feedStyle: style })}
+                  >
+                    {label}
+                  </button>
+                ))}
+              </div>
+            </section>
+            <section class="print-card print-card-wide">
+              <span class="print-card-title">TRAY GUIDE ALIGNMENT</span>
+              <div class="choice-buttons">
+                {ALIGNMENTS.map(({ alignment, label, tip }) => (
+                  <button
+                    key={alignment}
+                    type="button"
+                    title={tip}
+                    class={choices.trayAlignment === alignment ? 'choice selected' : 'choice'}
+                    aria-pressed={choices.trayAlignment === alignment}
+                    onClick={() => writeChoices({ ...latest.current.choices, trayAlignment: alignment })}
+                  >
+                    {label}
+                  </button>
+                ))}
+              </div>
+            </section>
+          </div>
+
+          {status.state !== 'idle' && (
+            <div class={`print-status print-status-${status.state}`} role="status" data-testid="print-status">
+              {status.state === 'printing' && <Loader2 size={16} class="spin" aria-hidden="true" />}
+              {status.state === 'success' && <CheckCircle2 size={16} aria-hidden="true" />}
+              {status.state === 'error' && <AlertCircle size={16} aria-hidden="true" />}
+              <span>{status.message}</span>
+            </div>
+          )}
+        </div>
+
+        <footer class="print-dialog-footer">
+          <div class="footer-group">
+            <button
+              type="button"
+              class="button button-ghost"
+              title="Print alignment outline on cheque leaf"
+              disabled={busy}
+              onClick={() => void run('testSheet')}
+            >
+              <FileText size={16} aria-hidden="true" />
+              Test Sheet
+            </button>
+            <button
+              type="button"
+              class="button button-ghost"
+              title="Print 180x90mm ruler outline on plain A4 paper to verify 1:1 scale"
+              disabled={busy}
+              onClick={() => void run('rulerTest')}
+            >
+              <Ruler size={16} aria-hidden="true" />
+              A4 Ruler Test
+            </button>
+            <button
+              type="button"
+              class="button button-ghost"
+              title="Open cheque in native viewer / print dialog with Actual Size (1:1)"
+              disabled={busy}
+              onClick={() => void run('printDialog')}
+            >
+              <Printer size={16} aria-hidden="true" />
+              Print Dialog
+            </button>
+          </div>
+          <div class="footer-group">
+            <button type="button" class="button button-ghost" onClick={props.onClose}>
+              Cancel
+            </button>
+            <button
+              type="button"
+              class="button button-primary"
+              data-testid="print-now"
+              disabled={busy}
+              onClick={() => void run('printCheque')}
+            >
+              {busy ? <Loader2 size={16} class="spin" aria-hidden="true" /> : <Printer size={16} aria-hidden="true" />}
+              {busy ? 'Printing...' : 'Print Cheque Now'}
+            </button>
+          </div>
+        </footer>
+      </div>
+    </div>
+  );
+}

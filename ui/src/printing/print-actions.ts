@@ -1,0 +1,116 @@
+// The dialog's four actions: build the file, hand it to the desktop's print
+// service (or, in a plain browser, open it in a new tab), and say what
+// happened in the words the status line shows.
+
+import type { LedrimoCore, RenderResult } from '../core/core';
+import type { CalibrationSettings, ChequeData, ChequeTemplate, PrintDocument } from '../core/types';
+import { nativeBridge, printPdfDialog, printPdfDirect } from '../bridge/native';
+import type { PrintChoices } from '../core/core';
+
+export type PrintState = 'idle' | 'printing' | 'success' | 'error';
+
+export interface PrintStatus {
+  state: PrintState;
+  message: string;
+}
+
+export type PrintAction = 'printCheque' | 'printDialog' | 'testSheet' | 'rulerTest';
+
+export interface PrintInputs {
+  core: LedrimoCore;
+  data: ChequeData;
+  template: ChequeTemplate;
+  calibration: CalibrationSettings;
+  choices: PrintChoices;
+}
+
+interface ActionTexts {
+  busy: (printer: string) => string;
+  nativeDone: string;
+  browserDone: string;
+  failed: string;
+}
+
+const TEXTS: Record<PrintAction, ActionTexts> = {
+  printCheque: {
+    busy: (printer) => `Sending cheque to ${printer || 'printer'}...`,
+    nativeDone: 'Cheque dispatched to printer successfully.',
+    browserDone: 'PDF opened for printing in browser.',
+    failed: 'Printing failed. Please check printer connection.',
+  },
+  printDialog: {
+    busy: () => 'Opening in system preview & print viewer...',
+    nativeDone: 'Print dialog opened.',
+    browserDone: 'Preview opened in browser tab.',
+    failed: 'Failed to open preview.',
+  },
+  testSheet: {
+    busy: () => 'Generating cheque alignment test sheet...',
+    nativeDone: 'Calibration test sheet sent to printer.',
+    browserDone: 'Test sheet opened in browser tab.',
+    failed: 'Failed to print test sheet.',
+  },
+  rulerTest: {
+    busy: () => 'Generating 1:1 ruler calibration test for A4 paper...',
+    nativeDone: 'A4 calibration test sheet sent to printer.',
+    browserDone: 'Test sheet opened in browser tab.',
+    failed: 'Failed to print test sheet.',
+  },
+};
+
+/** The status shown while an action runs. */
+export function busyStatus(action: PrintAction, printer: string): PrintStatus {
+  return { state: 'printing', message: TEXTS[action].busy(printer) };
+}
+
+function buildFile(action: PrintAction, inputs: PrintInputs): PrintDocument {
+  const { core, data, template, calibration, choices } = inputs;
+  const result: RenderResult =
+    action === 'testSheet' || action === 'rulerTest'
+      ? core.renderTestSheetPdf(template, calibration, choices.feedStyle, action === 'rulerTest', choices.trayAlignment)
+      : core.renderChequePdf(data, template, calibration, choices.feedStyle, choices.trayAlignment);
+  if (!result.ok) throw new Error(result.error);
+  return result.document;
+}
+
+/** Opens a PDF in a new browser tab; the tab keeps its own copy of the file. */
+export function openPdfInTab(bytes: Uint8Array): void {
+  const url = URL.createObjectURL(new Blob([new Uint8Array(bytes)], { type: 'application/pdf' }));
+  const tab = window.open(url, '_blank');
+  // The new tab has read the file by then; the link is not needed any longer.
+  window.setTimeout(() => URL.revokeObjectURL(url), 60_000);
+  if (!tab) throw new Error('The browser blocked the new tab. Allow pop-ups for Ledrimo and try again.');
+}
+
+function failureText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return '';
+}
+
+/**
+ * Runs one action to its end and resolves with the final status (never
+ * rejects). The file is built from the inputs as they are now.
+ */
+export async function runPrintAction(action: PrintAction, inputs: PrintInputs): Promise<PrintStatus> {
+  const texts = TEXTS[action];
+  try {
+    const file = buildFile(action, inputs);
+    if (!nativeBridge()) {
+      openPdfInTab(file.bytes);
+      return { state: 'success', message: texts.browserDone };
+    }
+    const answer =
+      action === 'printDialog'
+        ? await printPdfDialog(file.bytes, file.widthMm, file.heightMm)
+        : await printPdfDirect({
+            bytes: file.bytes,
+            printerName: inputs.choices.printer,
+            pageWidthMm: file.widthMm,
+            pageHeightMm: file.heightMm,
+          });
+    return { state: 'success', message: typeof answer === 'string' && answer !== '' ? answer : texts.nativeDone };
+  } catch (error) {
+    return { state: 'error', message: failureText(error) || texts.failed };
+  }
+}
