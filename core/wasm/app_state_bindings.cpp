@@ -4,11 +4,17 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "js_store.hpp"
+#include "ledrimo/register/calendar.hpp"
+#include "ledrimo/register/register_csv.hpp"
+#include "ledrimo/register/register_query.hpp"
 #include "ledrimo/state/app_state.hpp"
 
 #include "json_text.hpp"
@@ -46,6 +52,49 @@ ConsoleLog logFrom(const val& options) {
   return [](std::string_view message) {
     val::global("console").call<void>("error", std::string(message));
   };
+}
+
+// A count or offset from JavaScript as an index: NaN, infinities and
+// negative numbers count as 0, fractions are cut.
+size_t indexFrom(double value, size_t limit) {
+  if (!(value > 0)) return 0;
+  return value >= static_cast<double>(limit) ? limit : static_cast<size_t>(value);
+}
+
+Json countsJson(const RecordCounts& counts) {
+  return Json{{"total", counts.total},
+              {"due", counts.due},
+              {"postdated", counts.postdated},
+              {"printed", counts.printed},
+              {"saved", counts.saved}};
+}
+
+Json badgeJson(std::string_view label, std::string_view colour) {
+  return Json{{"label", label}, {"colour", colour}};
+}
+
+Json cellJson(const CalendarCell& cell) {
+  return Json{{"date", cell.day.date},
+              {"day", cell.day.day},
+              {"inShownMonth", cell.day.inShownMonth},
+              {"isToday", cell.isToday},
+              {"isSelected", cell.isSelected},
+              {"count", cell.count},
+              {"total", cell.total},
+              {"totalText", cell.totalText},
+              {"markers",
+               Json{{"due", cell.markers.due},
+                    {"printed", cell.markers.printed},
+                    {"postdated", cell.markers.postdated}}}};
+}
+
+Json figuresJson(const MonthFigures& figures) {
+  return Json{{"monthTotal", figures.monthTotal},
+              {"monthCount", figures.monthCount},
+              {"printedTotal", figures.printedTotal},
+              {"printedCount", figures.printedCount},
+              {"due", figures.due},
+              {"postdated", figures.postdated}};
 }
 
 class AppStateJs {
@@ -106,9 +155,85 @@ class AppStateJs {
   void showToast(std::string text) { state_.showToast(std::move(text)); }
   void dismissToast() { state_.dismissToast(); }
 
+  // --- the register's queries ------------------------------------------------
+
+  double recordsVersion() const { return static_cast<double>(state_.recordsVersion()); }
+
+  // {counts, shownCount, totalAmount}; the shown positions stay here for registerRows.
+  std::string queryRegister(std::string filter, std::string search, std::string sort,
+                            std::string today) {
+    lastQuery_.filter = parseRecordFilter(filter).value_or(RecordFilter::All);
+    lastQuery_.search = std::move(search);
+    lastQuery_.sort = parseRecordSort(sort).value_or(RecordSort::DateDesc);
+    lastToday_ = std::move(today);
+    RegisterSummary summary = runLastQuery();
+    return jsonText(Json{{"counts", countsJson(summary.counts)},
+                         {"shownCount", shown_.size()},
+                         {"totalAmount", summary.totalAmount}});
+  }
+
+  // [{record, due: {label, colour}}] for shown positions [offset, offset + count).
+  std::string registerRows(double offset, double count, std::string today) {
+    // Records changed since the last query: its positions would name other records.
+    if (shownVersion_ != state_.recordsVersion()) runLastQuery();
+    const size_t first = indexFrom(offset, shown_.size());
+    const size_t last = first + indexFrom(count, shown_.size() - first);
+    Json rows = Json::array();
+    for (size_t i = first; i < last; ++i) {
+      const ChequeRecord& record = state_.records()[shown_[i]];
+      const RecordDue due = recordDueState(record, today);
+      rows.push_back(Json{{"record", record}, {"due", badgeJson(due.label, due.colour)}});
+    }
+    return jsonText(rows);
+  }
+
+  std::string registerCsv() const { return ledrimo::registerCsv(state_.records()); }
+
+  // {cells: [...], figures: {...}}
+  std::string calendarMonth(double year, double month0, std::string today, std::string selected,
+                            std::string filter, std::string search) const {
+    CalendarQuery query;
+    // Out-of-range numbers from JavaScript must not overflow the conversions.
+    query.year = std::isfinite(year) ? static_cast<int64_t>(std::clamp(year, -1e6, 1e6)) : 0;
+    query.month0 = std::isfinite(month0) ? static_cast<int>(std::clamp(month0, -1e6, 1e6)) : 0;
+    query.today = std::move(today);
+    query.selected = std::move(selected);
+    query.filter = parseCalendarFilter(filter).value_or(CalendarFilter::All);
+    query.search = std::move(search);
+    const CalendarMonth month = ledrimo::calendarMonth(state_.registerIndex(), query);
+    Json cells = Json::array();
+    for (const CalendarCell& cell : month.cells) cells.push_back(cellJson(cell));
+    return jsonText(Json{{"cells", std::move(cells)}, {"figures", figuresJson(month.figures)}});
+  }
+
+  // {records: [{record, pill: {label, colour}}], total}
+  std::string recordsOnDate(std::string date, std::string today) const {
+    const DayRecords day = ledrimo::recordsOnDate(state_.registerIndex(), date);
+    Json records = Json::array();
+    for (const size_t position : day.positions) {
+      const ChequeRecord& record = state_.records()[position];
+      const StatusPill pill = calendarPill(record, today);
+      records.push_back(Json{{"record", record}, {"pill", badgeJson(pill.label, pill.colour)}});
+    }
+    return jsonText(Json{{"records", std::move(records)}, {"total", day.total}});
+  }
+
  private:
+  RegisterSummary runLastQuery() {
+    RegisterSummary summary =
+        ledrimo::queryRegister(state_.registerIndex(), lastQuery_, lastToday_);
+    shown_ = std::move(summary.shown);
+    shownVersion_ = state_.recordsVersion();
+    return summary;
+  }
+
   JsStore store_;
   AppState state_;
+  // The last register query and the positions it showed, for paging through them.
+  RegisterQuery lastQuery_;
+  std::string lastToday_;
+  std::vector<size_t> shown_;
+  uint64_t shownVersion_ = 0;
 };
 
 }  // namespace
@@ -148,7 +273,13 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onDirectPrint", &AppStateJs::onDirectPrint)
       .function("onCreateForDate", &AppStateJs::onCreateForDate)
       .function("showToast", &AppStateJs::showToast)
-      .function("dismissToast", &AppStateJs::dismissToast);
+      .function("dismissToast", &AppStateJs::dismissToast)
+      .function("recordsVersion", &AppStateJs::recordsVersion)
+      .function("queryRegister", &AppStateJs::queryRegister)
+      .function("registerRows", &AppStateJs::registerRows)
+      .function("registerCsv", &AppStateJs::registerCsv)
+      .function("calendarMonth", &AppStateJs::calendarMonth)
+      .function("recordsOnDate", &AppStateJs::recordsOnDate);
 }
 
 }  // namespace ledrimo::wasm

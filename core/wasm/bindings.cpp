@@ -15,6 +15,7 @@
 #include "js_store.hpp"
 #include "json_text.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
+#include "ledrimo/register/calendar.hpp"
 
 namespace ledrimo::wasm {
 namespace {
@@ -92,6 +93,8 @@ std::string amountFieldTextJs(std::string text, val amount) {
 
 std::string todayTextJs() { return todayText(); }
 
+std::string longDateJs(std::string date) { return longDate(date); }
+
 std::string newChequeJs(std::string templateId) {
   return jsonText(chequeDataToJson(newCheque(templateId)));
 }
@@ -123,6 +126,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("readAmountEntry", &readAmountEntryJs);
   function("amountFieldText", &amountFieldTextJs);
   function("todayText", &todayTextJs);
+  function("longDate", &longDateJs);
   function("newCheque", &newChequeJs);
   function("loadSavedPayees", &loadSavedPayeesJs);
   function("rememberPayee", &rememberPayeeJs);

@@ -47,6 +47,18 @@ export interface RawAppState {
   onCreateForDate(date: string): void;
   showToast(text: string): void;
   dismissToast(): void;
+  /** Goes up at every change of the records. */
+  recordsVersion(): number;
+  /** JSON {counts, shownCount, totalAmount}; keeps the shown positions for registerRows. */
+  queryRegister(filter: string, search: string, sort: string, today: string): string;
+  /** JSON [{record, due: {label, colour}}] of the last query's shown positions [offset, offset + count). */
+  registerRows(offset: number, count: number, today: string): string;
+  /** The whole register as CSV text. */
+  registerCsv(): string;
+  /** JSON {cells: [...], figures: {...}} of one month (month0: 0 January … 11 December). */
+  calendarMonth(year: number, month0: number, today: string, selected: string, filter: string, search: string): string;
+  /** JSON {records: [{record, pill: {label, colour}}], total} of every record on a date. */
+  recordsOnDate(date: string, today: string): string;
   delete(): void;
 }
 
@@ -73,6 +85,21 @@ export interface RawPrinterList {
   fromSystem: boolean;
 }
 
+/** A row of the built-in list of bank backgrounds. */
+export interface RawBankTemplate {
+  id: string;
+  bankName: string;
+  templateName: string;
+  fileName: string;
+  bgImageUrl: string;
+}
+
+export interface RawNewTemplateRequest {
+  name: string;
+  bankName: string;
+  bgImage: string;
+}
+
 export interface RawCoreModule {
   renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
@@ -80,6 +107,11 @@ export interface RawCoreModule {
   initialPrintChoices(calibrationJson: string): RawPrintChoices;
   calibrationWithPrintChoices(calibrationJson: string, printer: string, feedStyle: string, trayAlignment: string): string;
   printerListAfterLoading(systemPrinters: unknown, selected: string): RawPrinterList;
+  bankTemplates(): RawBankTemplate[];
+  calibrationAfterTemplateSave(calibrationJson: string, templateJson: string): string;
+  templateWithFieldEntry(templateJson: string, field: string, key: string, typed: string): string;
+  templateWithBackground(templateJson: string, bgImage: string): string;
+  newTemplateRequest(typedName: string, bankId: string): RawNewTemplateRequest;
   AppState: new (store: RawStore, options: RawAppStateOptions) => RawAppState;
   amountToWords(amount: number | null, scale: string): string;
   dateDigitBoxes(date: string, skipYear: boolean): string[];
@@ -88,6 +120,7 @@ export interface RawCoreModule {
   readAmountEntry(previousText: string, typedText: string): RawAmountEntry;
   amountFieldText(text: string, amount: number | null): string;
   todayText(): string;
+  longDate(date: string): string;
   newCheque(templateId: string): string;
   loadSavedPayees(store: RawStore): string[];
   rememberPayee(payees: string[], payee: string): string[] | null;

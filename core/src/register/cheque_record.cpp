@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "detail/civil_date.hpp"
+
 namespace ledrimo {
 namespace {
 
@@ -13,31 +15,13 @@ using std::chrono::milliseconds;
 
 constexpr int64_t kMsPerDay = 86'400'000;
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 int64_t epochMs(std::chrono::system_clock::time_point instant) {
   return std::chrono::floor<milliseconds>(instant.time_since_epoch()).count();
 }
 
-struct CivilDate {
-  int64_t year;
-  unsigned month;
-  unsigned day;
-};
-
-// Days since 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm),
-// so instants never depend on the C library's time zone or locale.
-CivilDate civilFromDays(int64_t days) {
-  days += 719468;
-  const int64_t era = floorDiv(days, 146097);
-  const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-  const auto day = static_cast<unsigned>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-  const auto month = static_cast<unsigned>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-  return {yearOfEra + era * 400 + (month <= 2), month, day};
-}
+using detail::CivilDate;
+using detail::civilFromDays;
+using detail::floorDiv;
 
 bool isObjectWithId(const ChequeRecord& record, std::string_view id) {
   if (!record.is_object()) return false;
@@ -187,10 +171,14 @@ std::optional<ChequeRecord> findRecord(std::span<const ChequeRecord> records, st
 ChequeData chequeFromRecord(const ChequeRecord& record) { return chequeDataFromJson(record); }
 
 std::string recordText(const ChequeRecord& record, std::string_view key) {
+  return std::string(recordTextView(record, key));
+}
+
+std::string_view recordTextView(const ChequeRecord& record, std::string_view key) {
   if (!record.is_object()) return {};
   const auto it = record.find(key);
   if (it == record.end() || !it->is_string()) return {};
-  return it->get<std::string>();
+  return it->get_ref<const std::string&>();
 }
 
 std::optional<double> recordAmount(const ChequeRecord& record) {

@@ -5,29 +5,13 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "detail/civil_date.hpp"
+
 namespace ledrimo {
 namespace {
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-bool isLeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-unsigned daysInMonth(int64_t year, unsigned month) {
-  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
-// Counting calendar days this way, rather than dividing a span of local
-// milliseconds, stays exact across daylight-saving changes.
-int64_t daysFromCivil(int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const int64_t era = floorDiv(year, 400);
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
+using detail::daysFromCivil;
+using detail::daysInMonth;
 
 // Reads a run of up to nine digits at `pos`; nothing when there is none.
 std::optional<int64_t> readNumber(std::string_view text, size_t& pos) {
@@ -92,25 +76,22 @@ RecordDue recordDueState(const ChequeRecord& record, std::string_view today) {
   return due(DueState::Postdated, "Post-Dated (" + std::to_string(days) + "d)", "indigo", days);
 }
 
+void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::string_view date,
+                 std::string_view today) {
+  ++counts.total;
+  if (status == RecordStatus::Printed) {
+    ++counts.printed;
+  } else if (status == RecordStatus::Saved) {
+    ++counts.saved;
+    ++(date <= today ? counts.due : counts.postdated);
+  }
+}
+
 RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today) {
   RecordCounts counts;
-  counts.total = records.size();
   for (const ChequeRecord& record : records) {
-    if (!record.is_object()) continue;
-    const auto status = record.find("status");
-    if (status == record.end() || !status->is_string()) continue;
-    const std::string& statusText = status->get_ref<const std::string&>();
-    if (statusText == recordStatusText(RecordStatus::Printed)) {
-      ++counts.printed;
-    } else if (statusText == recordStatusText(RecordStatus::Saved)) {
-      ++counts.saved;
-      const auto date = record.find("date");
-      const std::string_view dateText =
-          date != record.end() && date->is_string() ? date->get_ref<const std::string&>()
-                                                    : std::string_view();
-      if (dateText <= today) ++counts.due;
-      else ++counts.postdated;
-    }
+    addToCounts(counts, parseRecordStatus(recordTextView(record, "status")),
+                recordTextView(record, "date"), today);
   }
   return counts;
 }

@@ -62,6 +62,11 @@ ChequeTemplate AppState::activeTemplate() const {
   return resolveActiveTemplate(templates_, activeTemplateId_);
 }
 
+const RegisterIndex& AppState::registerIndex() const {
+  if (!registerIndex_) registerIndex_ = std::make_shared<const RegisterIndex>(records_);
+  return *registerIndex_;
+}
+
 std::string AppState::today() const { return todayText(clock_); }
 
 size_t AppState::dueCount() const { return countRecords(records_, today()).due; }
@@ -294,6 +299,8 @@ void AppState::setCalibration(CalibrationSettings calibration) {
 
 void AppState::setRecords(RecordList records) {
   records_ = std::move(records);
+  ++recordsVersion_;
+  registerIndex_.reset();
   write(kRecordsKey, recordsText(records_));
 }
 

@@ -5,12 +5,18 @@ import type { RawAppState, RawCoreModule } from './generated/ledrimo-core.mjs';
 import type {
   AppSnapshot,
   AppView,
+  CalendarMonth,
+  CalendarQuery,
   CalibrationSettings,
   ChequeData,
   ChequeRecord,
   ChequeTemplate,
+  DayRecords,
   KeyValueStore,
   RecordStatus,
+  RegisterQuery,
+  RegisterRow,
+  RegisterSummary,
 } from './types';
 import { rawStore } from './raw-store';
 
@@ -134,5 +140,36 @@ export class AppState {
   }
   dismissToast(): void {
     this.raw.dismissToast();
+  }
+
+  /** Goes up at every change of the records: the register views ask again when it moves. */
+  recordsVersion(): number {
+    return this.raw.recordsVersion();
+  }
+
+  /** Filters, searches and sorts the register; registerRows then pages through the result. */
+  queryRegister(query: RegisterQuery, today: string): RegisterSummary {
+    return JSON.parse(this.raw.queryRegister(query.filter, query.search, query.sort, today)) as RegisterSummary;
+  }
+
+  /** Rows [offset, offset + count) of the last queryRegister, with their due state on `today`. */
+  registerRows(offset: number, count: number, today: string): RegisterRow[] {
+    return JSON.parse(this.raw.registerRows(offset, count, today)) as RegisterRow[];
+  }
+
+  /** Every record as CSV text, in list order. */
+  registerCsv(): string {
+    return this.raw.registerCsv();
+  }
+
+  /** One month of the calendar: the grid's cells and the month's figures. */
+  calendarMonth(query: CalendarQuery): CalendarMonth {
+    const { year, month, today, selected, filter, search } = query;
+    return JSON.parse(this.raw.calendarMonth(year, month, today, selected, filter, search)) as CalendarMonth;
+  }
+
+  /** Every record dated `date`, whatever the calendar's filter and search. */
+  recordsOnDate(date: string, today: string): DayRecords {
+    return JSON.parse(this.raw.recordsOnDate(date, today)) as DayRecords;
   }
 }

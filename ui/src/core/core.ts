@@ -7,18 +7,26 @@ import type {
   CalibrationSettings,
   ChequeData,
   ChequeTemplate,
+  FieldName,
   KeyValueStore,
   NumberingScale,
   PageGeometry,
   RenderResult,
 } from './types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
+import type { RawBankTemplate, RawNewTemplateRequest } from './generated/ledrimo-core.mjs';
 
 export type AmountEntry = RawAmountEntry;
 /** The print dialog's printer, feed style and tray alignment. */
 export type PrintChoices = RawPrintChoices;
 /** The printers the dialog offers, the one selected, and whether the system listed them. */
 export type PrinterList = RawPrinterList;
+/** A row of the built-in list of bank backgrounds. */
+export type BankTemplate = RawBankTemplate;
+/** What the new-template form hands to onCreateTemplate. */
+export type NewTemplateRequest = RawNewTemplateRequest;
+/** A placement value the template editor's field-position entries edit. */
+export type PlacementKey = 'x' | 'y' | 'fontSize' | 'maxWidth';
 
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';
@@ -38,6 +46,8 @@ export interface LedrimoCore {
   amountFieldText(text: string, amount: number | null): string;
   /** Today's local date as YYYY-MM-DD. */
   todayText(): string;
+  /** "Monday, March 3, 2025" for "2025-03-03"; the text itself when it is no real date. */
+  longDate(date: string): string;
   /** A fresh cheque on a template, dated today. */
   newCheque(templateId: string): ChequeData;
   /** The saved payee names, newest first. */
@@ -72,6 +82,16 @@ export interface LedrimoCore {
   calibrationWithPrintChoices(calibration: CalibrationSettings, choices: PrintChoices): CalibrationSettings;
   /** The list to offer after asking the system (`systemPrinters` as answered, or null when asking failed). */
   printerListAfterLoading(systemPrinters: unknown, selected: string): PrinterList;
+  /** The 18 built-in bank backgrounds, in their fixed order. */
+  bankTemplates(): readonly BankTemplate[];
+  /** The calibration after the template editor saved `saved`: date boxes and amount follow the template. */
+  calibrationAfterTemplateSave(calibration: CalibrationSettings, saved: ChequeTemplate): CalibrationSettings;
+  /** The working copy after typing `typed` into a field-position entry (fallbacks for empty, unreadable or 0). */
+  templateWithFieldEntry(working: ChequeTemplate, field: FieldName, key: PlacementKey, typed: string): ChequeTemplate;
+  /** The working copy with another background; an empty bank name is taken from that background's bank. */
+  templateWithBackground(working: ChequeTemplate, bgImage: string): ChequeTemplate;
+  /** Name, bank name and background for the typed name and the chosen bank id ("custom" for none). */
+  newTemplateRequest(typedName: string, bankId: string): NewTemplateRequest;
   /** Builds the application state from the store (nothing is written yet). */
   createAppState(store: KeyValueStore, options?: AppStateOptions): AppState;
 }
@@ -88,6 +108,8 @@ function renderResult(raw: RawDocumentResult): RenderResult {
 }
 
 function wrap(raw: RawCoreModule): LedrimoCore {
+  // The bank list never changes while the program runs.
+  let bankTemplateRows: readonly BankTemplate[] | undefined;
   return {
     amountToWords: (amount, scale = 'western') => raw.amountToWords(amount, scale),
     dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
@@ -96,6 +118,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     readAmountEntry: (previousText, typedText) => raw.readAmountEntry(previousText, typedText),
     amountFieldText: (text, amount) => raw.amountFieldText(text, amount),
     todayText: () => raw.todayText(),
+    longDate: (date) => raw.longDate(date),
     newCheque: (templateId) => JSON.parse(raw.newCheque(templateId)) as ChequeData,
     loadSavedPayees: (store) => raw.loadSavedPayees(rawStore(store)),
     rememberPayee: (payees, payee) => raw.rememberPayee([...payees], payee),
@@ -122,6 +145,14 @@ function wrap(raw: RawCoreModule): LedrimoCore {
         raw.calibrationWithPrintChoices(JSON.stringify(calibration), printer, feedStyle, trayAlignment),
       ) as CalibrationSettings,
     printerListAfterLoading: (systemPrinters, selected) => raw.printerListAfterLoading(systemPrinters, selected),
+    bankTemplates: () => (bankTemplateRows ??= Object.freeze(raw.bankTemplates())),
+    calibrationAfterTemplateSave: (calibration, saved) =>
+      JSON.parse(raw.calibrationAfterTemplateSave(JSON.stringify(calibration), JSON.stringify(saved))) as CalibrationSettings,
+    templateWithFieldEntry: (working, field, key, typed) =>
+      JSON.parse(raw.templateWithFieldEntry(JSON.stringify(working), field, key, typed)) as ChequeTemplate,
+    templateWithBackground: (working, bgImage) =>
+      JSON.parse(raw.templateWithBackground(JSON.stringify(working), bgImage)) as ChequeTemplate,
+    newTemplateRequest: (typedName, bankId) => raw.newTemplateRequest(typedName, bankId),
     createAppState: (store, options) => new AppState(raw, store, options),
   };
 }

@@ -88,6 +88,101 @@ export interface ChequeRecord {
   printedAt?: string;
 }
 
+/** The records browser's filter tabs. */
+export type RecordFilter = 'all' | 'due' | 'postdated' | 'printed' | 'saved';
+/** The records browser's sort choices: key and direction. */
+export type RecordSort = 'date-desc' | 'date-asc' | 'amount-desc' | 'amount-asc' | 'payee-asc';
+
+export interface RegisterQuery {
+  filter: RecordFilter;
+  search: string;
+  sort: RecordSort;
+}
+
+/** The register's counts with one day as today. */
+export interface RecordCounts {
+  total: number;
+  due: number;
+  postdated: number;
+  printed: number;
+  saved: number;
+}
+
+/** The counts over all records, and the shown list's size and total amount. */
+export interface RegisterSummary {
+  counts: RecordCounts;
+  shownCount: number;
+  totalAmount: number;
+}
+
+/** A label and the name of its colour (green, grey, blue, amber, red, indigo). */
+export interface StatusBadge {
+  label: string;
+  colour: string;
+}
+
+/** One shown record of the records browser with its due state. */
+export interface RegisterRow {
+  record: ChequeRecord;
+  due: StatusBadge;
+}
+
+/** The calendar's status filter. */
+export type CalendarFilter = 'all' | 'saved' | 'printed' | 'cleared';
+
+export interface CalendarQuery {
+  year: number;
+  /** 0 January … 11 December. */
+  month: number;
+  today: string;
+  selected: string;
+  filter: CalendarFilter;
+  search: string;
+}
+
+/** How many of a day's cheques each marker counts; postdated is 0 when either other marker shows. */
+export interface CalendarMarkers {
+  due: number;
+  printed: number;
+  postdated: number;
+}
+
+export interface CalendarCell {
+  /** YYYY-MM-DD */
+  date: string;
+  day: number;
+  inShownMonth: boolean;
+  isToday: boolean;
+  isSelected: boolean;
+  /** The day's cheques that pass the filter and the search. */
+  count: number;
+  total: number;
+  /** "Rs. 12,500"; empty unless the total is above 0. */
+  totalText: string;
+  markers: CalendarMarkers;
+}
+
+/** The shown month's figures over all its records, whatever the filter and search. */
+export interface MonthFigures {
+  monthTotal: number;
+  monthCount: number;
+  printedTotal: number;
+  printedCount: number;
+  due: number;
+  postdated: number;
+}
+
+export interface CalendarMonth {
+  cells: CalendarCell[];
+  figures: MonthFigures;
+}
+
+/** Every record of one date, in list order, with the side panel's pill. */
+export interface DayRecords {
+  records: { record: ChequeRecord; pill: StatusBadge }[];
+  total: number;
+}
+
 /** Where the main window's preview draws the date boxes, the amount and the crossing. */
 export interface PreviewPlacement {
   fontSizeScale: number;

@@ -55,7 +55,7 @@ export function App({ core, store }: AppProps) {
 
   return (
     <CoreContext.Provider value={core}>
-      <MainWindow snapshot={snapshot} run={run} />
+      <MainWindow snapshot={snapshot} state={state} run={run} />
     </CoreContext.Provider>
   );
 }

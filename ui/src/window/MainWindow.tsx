@@ -1,6 +1,10 @@
-import type { AppSnapshot } from '../core/types';
+import type { AppState } from '../core/core';
+import type { AppSnapshot, RecordStatus } from '../core/types';
 import { ChequePreview } from '../layout/ChequePreview';
 import { PrintDialog } from '../printing/PrintDialog';
+import { DueCalendar } from '../register/DueCalendar';
+import { RecordsBrowser } from '../register/RecordsBrowser';
+import { TemplateEditor } from '../templates/TemplateEditor';
 import type { Run } from './App';
 import { DueAlert } from './DueAlert';
 import { ChequeForm } from './form/ChequeForm';
@@ -11,13 +15,24 @@ import { Toolbar } from './Toolbar';
 
 interface MainWindowProps {
   snapshot: AppSnapshot;
+  /** For the register's queries; changes go through `run`. */
+  state: AppState;
   run: Run;
 }
 
-export function MainWindow({ snapshot, run }: MainWindowProps) {
+export function MainWindow({ snapshot, state, run }: MainWindowProps) {
   const { activeTemplate, canPrint, dueCount, preview } = snapshot;
   const onPrintClick = () => run((s) => s.onPrintClick());
   const onOpenRecords = () => run((s) => s.onOpenRecords());
+  const recordsVersion = state.recordsVersion();
+  const registerOperations = {
+    state,
+    recordsVersion,
+    onSelectRecord: (record: { id: string }) => run((s) => s.onSelectRecord(record.id)),
+    onDeleteRecord: (id: string) => run((s) => s.onDeleteRecord(id)),
+    onUpdateRecordStatus: (id: string, status: RecordStatus) => run((s) => s.onUpdateRecordStatus(id, status)),
+    onDirectPrint: (record: { id: string }) => run((s) => s.onDirectPrint(record.id)),
+  };
 
   return (
     <div class="main-window">
@@ -72,6 +87,33 @@ export function MainWindow({ snapshot, run }: MainWindowProps) {
       </main>
       {/* The dialogs lie over the window from here on, each above the one
           before: template editor, records browser, calendar, print dialog. */}
+      <TemplateEditor
+        isOpen={snapshot.templateEditorOpen}
+        templates={snapshot.templates}
+        activeTemplate={activeTemplate}
+        calibration={snapshot.calibration}
+        onClose={() => run((s) => s.onClose('templateEditor'))}
+        onSelectTemplate={(id) => run((s) => s.onSelectTemplate(id))}
+        onSaveTemplate={(template) => run((s) => s.onSaveTemplate(template))}
+        onCreateTemplate={(name, bankName, bgImage) => run((s) => s.onCreateTemplate(name, bankName, bgImage))}
+        onDeleteTemplate={(id) => run((s) => s.onDeleteTemplate(id))}
+        onResetTemplate={() => run((s) => s.onResetTemplate())}
+        onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
+      />
+      <RecordsBrowser
+        isOpen={snapshot.registerOpen}
+        {...registerOperations}
+        onClose={() => run((s) => s.onClose('register'))}
+        onOpenCalendar={() => run((s) => s.onSwitchToCalendar())}
+      />
+      <DueCalendar
+        isOpen={snapshot.calendarOpen}
+        {...registerOperations}
+        totalRecords={snapshot.totalSavedCount}
+        onClose={() => run((s) => s.onClose('calendar'))}
+        onCreateForDate={(date) => run((s) => s.onCreateForDate(date))}
+        onOpenRegister={() => run((s) => s.onOpenRegister())}
+      />
       <PrintDialog
         isOpen={snapshot.printDialogOpen}
         onClose={() => run((s) => s.onClose('printDialog'))}

@@ -97,8 +97,15 @@ struct RecordCounts {
 };
 RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today);
 
+// Adds one record to the counts, for callers that have read its status
+// (nothing for a text that names none) and its date already.
+void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::string_view date,
+                 std::string_view today);
+
 // Typed readers over a record (empty text / nothing when missing or of the wrong kind).
 std::string recordText(const ChequeRecord& record, std::string_view key);
+// The same text without a copy; valid while the record is unchanged.
+std::string_view recordTextView(const ChequeRecord& record, std::string_view key);
 std::optional<double> recordAmount(const ChequeRecord& record);
 
 }  // namespace ledrimo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "ledrimo/clock.hpp"
 #include "ledrimo/json.hpp"
 #include "ledrimo/register/cheque_record.hpp"
+#include "ledrimo/register/register_query.hpp"
 #include "ledrimo/store/key_value_store.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
@@ -50,6 +53,12 @@ class AppState {
   const std::optional<std::string>& toastMessage() const { return toastMessage_; }
   const std::optional<ChequeTemplate>& templatePendingDelete() const { return templatePendingDelete_; }
   const std::optional<std::string>& cannotDeleteMessage() const { return cannotDeleteMessage_; }
+
+  // The register's query index over the current records, built at the first
+  // query after each change and kept until the next one.
+  const RegisterIndex& registerIndex() const;
+  // Goes up at every change of the records, so a view knows when to ask again.
+  uint64_t recordsVersion() const { return recordsVersion_; }
 
   // Derived values, worked out anew at each call.
   ChequeTemplate activeTemplate() const;
@@ -130,6 +139,8 @@ class AppState {
   ChequeData currentCheque_;
   PayeeList savedPayees_;
   RecordList records_;
+  uint64_t recordsVersion_ = 0;
+  mutable std::shared_ptr<const RegisterIndex> registerIndex_;  // none until asked for
   bool isManualWords_ = false;
   bool templateEditorOpen_ = false;
   bool printDialogOpen_ = false;

@@ -1,0 +1,88 @@
+#include "ledrimo/register/register_csv.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "detail/exact_cents.hpp"
+#include "ledrimo/cheque/cent_amount.hpp"
+
+namespace ledrimo {
+namespace {
+
+constexpr std::string_view kHeader =
+    "ID,Cheque No,Date,Bank,Payee,Amount (LKR),Status,Cheque Type,Created At";
+
+void appendQuoted(std::string& line, std::string_view text) {
+  line += '"';
+  for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+    line.append(text.substr(0, quote + 1));
+    line += '"';
+    text.remove_prefix(quote + 1);
+  }
+  line.append(text);
+  line += '"';
+}
+
+// The number is free text: one holding a separator, a quote or a line break
+// would otherwise split or shift the row, so only such a number is quoted.
+void appendChequeNumber(std::string& line, std::string_view number) {
+  if (number.empty()) {
+    line += '-';
+  } else if (number.find_first_of(",\"\r\n") != std::string_view::npos) {
+    appendQuoted(line, number);
+  } else {
+    line += number;
+  }
+}
+
+// Two decimals through the same cent rounding as the printed figures, so the
+// export states the amount the cheque shows. A record without a number (never
+// written by the program) leaves the field empty.
+void appendAmount(std::string& line, const ChequeRecord& record) {
+  const std::optional<double> amount = recordAmount(record);
+  if (!amount) return;
+  if (const std::optional<int64_t> cents = detail::exactCents(*amount)) {
+    detail::appendCentsText(line, *cents, /*trimZeros=*/false);
+    return;
+  }
+  const std::optional<CentAmount> rounded = roundToCents(*amount);
+  if (!rounded) return;
+  if (rounded->negative) line += '-';
+  line += rounded->rupees;
+  line += '.';
+  line += static_cast<char>('0' + rounded->cents / 10);
+  line += static_cast<char>('0' + rounded->cents % 10);
+}
+
+void appendRecord(std::string& text, const ChequeRecord& record) {
+  text += recordTextView(record, "id");
+  text += ',';
+  appendChequeNumber(text, recordTextView(record, "chequeNumber"));
+  text += ',';
+  text += recordTextView(record, "date");
+  text += ',';
+  appendQuoted(text, recordTextView(record, "bankName"));
+  text += ',';
+  appendQuoted(text, recordTextView(record, "payee"));
+  text += ',';
+  appendAmount(text, record);
+  text += ',';
+  text += recordTextView(record, "status");
+  text += ',';
+  text += recordTextView(record, "chequeType");
+  text += ',';
+  text += recordTextView(record, "createdAt");
+}
+
+}  // namespace
+
+std::string registerCsv(std::span<const ChequeRecord> records) {
+  std::string text(kHeader);
+  text.reserve(kHeader.size() + records.size() * 160);
+  for (const ChequeRecord& record : records) {
+    text += '\n';
+    appendRecord(text, record);
+  }
+  return text;
+}
+
+}  // namespace ledrimo

@@ -1,0 +1,321 @@
+#include "ledrimo/register/register_query.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <numeric>
+
+#include "detail/exact_cents.hpp"
+#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/decimal.hpp"
+#include "ledrimo/text/unicode.hpp"
+
+namespace ledrimo {
+namespace {
+
+using Entry = RegisterIndex::Entry;
+
+size_t slotOf(RecordSort sort) { return static_cast<size_t>(sort); }
+
+// All positions, stably sorted.
+template <typename Less>
+std::vector<size_t> ascendingOrder(size_t count, Less less) {
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), less);
+  return order;
+}
+
+// The descending order from the ascending one: runs of equal records are
+// taken from the last to the first, each run still in list order.
+template <typename Less>
+std::vector<size_t> descendingOrder(const std::vector<size_t>& ascending, Less less) {
+  std::vector<size_t> order;
+  order.reserve(ascending.size());
+  size_t end = ascending.size();
+  while (end > 0) {
+    size_t begin = end - 1;
+    while (begin > 0 && !less(ascending[begin - 1], ascending[begin])) --begin;
+    order.insert(order.end(), ascending.begin() + static_cast<ptrdiff_t>(begin),
+                 ascending.begin() + static_cast<ptrdiff_t>(end));
+    end = begin;
+  }
+  return order;
+}
+
+// Texts made of digits and dashes only (dates as the program writes them)
+// collate in byte order, so they need no keys.
+bool collatesInByteOrder(std::string_view text) {
+  return text.find_first_not_of("0123456789-") == std::string_view::npos;
+}
+
+// Orders positions by compareCollated of their texts, comparing collation
+// keys first.
+class CollatedOrder {
+ public:
+  explicit CollatedOrder(std::vector<std::string_view> texts) : texts_(std::move(texts)) {
+    if (std::all_of(texts_.begin(), texts_.end(), collatesInByteOrder)) return;
+    keys_.reserve(texts_.size());
+    for (const std::string_view text : texts_) keys_.push_back(collationKey(text));
+  }
+
+  std::string_view key(size_t position) const {
+    return keys_.empty() ? texts_[position] : std::string_view(keys_[position]);
+  }
+
+  bool operator()(size_t a, size_t b) const {
+    const std::string_view keyA = key(a);
+    const std::string_view keyB = key(b);
+    return keyA != keyB ? keyA < keyB : tieLess(a, b);
+  }
+
+  // All positions in this order, equal texts in list order.
+  std::vector<size_t> ascending() const {
+    // Sorting the keys beside their positions keeps most comparisons in one
+    // block of memory; items start in list order, so a stable sort keeps
+    // equal texts in list order.
+    struct Item {
+      std::string_view key;
+      size_t position;
+    };
+    std::vector<Item> items;
+    items.reserve(texts_.size());
+    for (size_t position = 0; position < texts_.size(); ++position) {
+      items.push_back({key(position), position});
+    }
+    std::stable_sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
+      return a.key != b.key ? a.key < b.key : tieLess(a.position, b.position);
+    });
+    std::vector<size_t> order;
+    order.reserve(items.size());
+    for (const Item& item : items) order.push_back(item.position);
+    return order;
+  }
+
+ private:
+  // Between texts of equal keys: the later levels of compareCollated.
+  bool tieLess(size_t a, size_t b) const {
+    if (keys_.empty()) return false;  // equal keys are equal texts here
+    return texts_[a] != texts_[b] && compareCollated(texts_[a], texts_[b]) < 0;
+  }
+
+  std::vector<std::string_view> texts_;
+  std::vector<std::string> keys_;  // none when byte order is collation order
+};
+
+// The amount's shortest decimal text (2500 as "2500", 1234.5 as "1234.5").
+void appendAmountText(std::string& out, double amount) {
+  if (const std::optional<int64_t> cents = detail::exactCents(amount)) {
+    detail::appendCentsText(out, *cents, /*trimZeros=*/true);
+  } else {
+    out += shortestDecimalText(amount);
+  }
+}
+
+// The members the index reads, as recordTextView and recordAmount read them,
+// in one pass over the record's members rather than one look-up each.
+struct RecordMembers {
+  std::string_view status, date, payee, bankName, chequeNumber;
+  std::optional<double> amount;
+};
+
+RecordMembers readMembers(const ChequeRecord& record) {
+  RecordMembers members;
+  if (!record.is_object()) return members;
+  for (const auto& [key, value] : record.get_ref<const Json::object_t&>()) {
+    if (key == "amount") {
+      members.amount = recordAmount(record);
+      continue;
+    }
+    if (!value.is_string()) continue;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (key == "status") {
+      members.status = text;
+    } else if (key == "date") {
+      members.date = text;
+    } else if (key == "payee") {
+      members.payee = text;
+    } else if (key == "bankName") {
+      members.bankName = text;
+    } else if (key == "chequeNumber") {
+      members.chequeNumber = text;
+    }
+  }
+  return members;
+}
+
+}  // namespace
+
+std::optional<RecordFilter> parseRecordFilter(std::string_view text) {
+  if (text == "all") return RecordFilter::All;
+  if (text == "due") return RecordFilter::Due;
+  if (text == "postdated") return RecordFilter::Postdated;
+  if (text == "printed") return RecordFilter::Printed;
+  if (text == "saved") return RecordFilter::Saved;
+  return std::nullopt;
+}
+
+std::optional<RecordSort> parseRecordSort(std::string_view text) {
+  if (text == "date-desc") return RecordSort::DateDesc;
+  if (text == "date-asc") return RecordSort::DateAsc;
+  if (text == "amount-desc") return RecordSort::AmountDesc;
+  if (text == "amount-asc") return RecordSort::AmountAsc;
+  if (text == "payee-asc") return RecordSort::PayeeAsc;
+  return std::nullopt;
+}
+
+std::string searchNeedle(std::string_view search) { return lowerCaseText(trimWhitespace(search)); }
+
+RegisterIndex::RegisterIndex(std::span<const ChequeRecord> records) {
+  entries_.reserve(records.size());
+  searchEnds_.reserve(records.size());
+  payeeEnds_.reserve(records.size());
+  for (const ChequeRecord& record : records) {
+    const RecordMembers members = readMembers(record);
+    Entry entry;
+    entry.status = parseRecordStatus(members.status);
+    entry.date = members.date;
+    // A record without a number (never written by the program) sorts and
+    // sums as zero rather than spoiling the total.
+    entry.amount = members.amount.value_or(0);
+    payees_ += members.payee;
+    payeeEnds_.push_back(payees_.size());
+
+    std::array<size_t, kSearchFields> ends{};
+    const auto endField = [&](SearchField field) {
+      ends[field] = searchTexts_.size();
+      searchTexts_ += '\0';
+    };
+    appendLowerCase(searchTexts_, members.payee);
+    endField(Payee);
+    appendLowerCase(searchTexts_, members.bankName);
+    endField(BankName);
+    appendLowerCase(searchTexts_, members.chequeNumber);
+    endField(ChequeNumber);
+    if (members.amount) appendAmountText(searchTexts_, *members.amount);
+    endField(AmountText);
+    searchTexts_ += members.date;
+    endField(Date);
+    searchEnds_.push_back(ends);
+    entries_.push_back(std::move(entry));
+  }
+}
+
+std::string_view RegisterIndex::payee(size_t position) const {
+  const size_t begin = position == 0 ? 0 : payeeEnds_[position - 1];
+  return std::string_view(payees_).substr(begin, payeeEnds_[position] - begin);
+}
+
+size_t RegisterIndex::searchBegin(size_t position) const {
+  return position == 0 ? 0 : searchEnds_[position - 1][Date] + 1;
+}
+
+bool RegisterIndex::fieldsContain(size_t position, std::string_view needle, int fields) const {
+  const std::string_view texts = searchTexts_;
+  size_t begin = searchBegin(position);
+  for (int field = 0; field < fields; ++field) {
+    const size_t end = searchEnds_[position][field];
+    if (texts.substr(begin, end - begin).find(needle) != std::string_view::npos) return true;
+    begin = end + 1;
+  }
+  return false;
+}
+
+std::vector<bool> RegisterIndex::searchHits(std::string_view needle, SearchScope scope) const {
+  const int fields = scope == SearchScope::WithDate ? kSearchFields : Date;
+  if (needle.empty()) return std::vector<bool>(size(), true);
+  std::vector<bool> hits(size(), false);
+  if (needle.find('\0') != std::string_view::npos) {
+    // Such a needle could run across a field's end: field by field instead.
+    for (size_t position = 0; position < size(); ++position) {
+      hits[position] = fieldsContain(position, needle, fields);
+    }
+    return hits;
+  }
+  const std::string_view texts = searchTexts_;
+  size_t position = 0;
+  for (size_t at = texts.find(needle); at != std::string_view::npos; at = texts.find(needle, at)) {
+    while (searchEnds_[position][Date] < at) ++position;
+    // Past the last searched field, only the date is left: either way the
+    // record is settled, so the scan moves on to the next one.
+    if (at < searchEnds_[position][fields - 1]) hits[position] = true;
+    at = searchEnds_[position][Date] + 1;
+    if (++position == size()) break;
+  }
+  return hits;
+}
+
+const std::vector<size_t>& RegisterIndex::sortedPositions(RecordSort sort) const {
+  if (!sorted_[slotOf(sort)]) sortOnce(sort);
+  return *sorted_[slotOf(sort)];
+}
+
+void RegisterIndex::sortOnce(RecordSort sort) const {
+  std::vector<std::string_view> texts;
+  if (sort != RecordSort::AmountAsc && sort != RecordSort::AmountDesc) texts.reserve(size());
+  switch (sort) {
+    case RecordSort::DateAsc:
+    case RecordSort::DateDesc: {
+      for (const Entry& entry : entries_) texts.push_back(entry.date);
+      const CollatedOrder byDate(std::move(texts));
+      std::vector<size_t> ascending = byDate.ascending();
+      sorted_[slotOf(RecordSort::DateDesc)] = descendingOrder(ascending, byDate);
+      sorted_[slotOf(RecordSort::DateAsc)] = std::move(ascending);
+      return;
+    }
+    case RecordSort::AmountAsc:
+    case RecordSort::AmountDesc: {
+      const auto less = [this](size_t a, size_t b) {
+        return entries_[a].amount < entries_[b].amount;
+      };
+      std::vector<size_t> ascending = ascendingOrder(size(), less);
+      sorted_[slotOf(RecordSort::AmountDesc)] = descendingOrder(ascending, less);
+      sorted_[slotOf(RecordSort::AmountAsc)] = std::move(ascending);
+      return;
+    }
+    case RecordSort::PayeeAsc:
+      for (size_t position = 0; position < size(); ++position) texts.push_back(payee(position));
+      sorted_[slotOf(sort)] = CollatedOrder(std::move(texts)).ascending();
+      return;
+  }
+}
+
+RecordCounts RegisterIndex::counts(std::string_view today) const {
+  RecordCounts counts;
+  for (const Entry& entry : entries_) addToCounts(counts, entry.status, entry.date, today);
+  return counts;
+}
+
+bool passesFilter(const Entry& entry, RecordFilter filter, std::string_view today) {
+  switch (filter) {
+    case RecordFilter::All: return true;
+    case RecordFilter::Due: return entry.status == RecordStatus::Saved && entry.date <= today;
+    case RecordFilter::Postdated: return entry.status == RecordStatus::Saved && entry.date > today;
+    case RecordFilter::Printed: return entry.status == RecordStatus::Printed;
+    case RecordFilter::Saved: return entry.status == RecordStatus::Saved;
+  }
+  return true;
+}
+
+std::vector<size_t> shownPositions(const RegisterIndex& index, const RegisterQuery& query,
+                                   std::string_view today) {
+  const std::vector<bool> hits =
+      index.searchHits(searchNeedle(query.search), SearchScope::WithDate);
+  std::vector<size_t> shown;
+  for (const size_t position : index.sortedPositions(query.sort)) {
+    if (hits[position] && passesFilter(index.entry(position), query.filter, today)) {
+      shown.push_back(position);
+    }
+  }
+  return shown;
+}
+
+RegisterSummary queryRegister(const RegisterIndex& index, const RegisterQuery& query,
+                              std::string_view today) {
+  RegisterSummary summary;
+  summary.counts = index.counts(today);
+  summary.shown = shownPositions(index, query, today);
+  for (const size_t position : summary.shown) summary.totalAmount += index.entry(position).amount;
+  return summary;
+}
+
+}  // namespace ledrimo

@@ -1,0 +1,69 @@
+// The template editor's rules: the built-in bank list, what a typed field
+// position stores, how a background or an entry changes the working copy,
+// what the new-template form creates, and the calibration written by "Save".
+// Templates and calibrations cross as JSON text.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "ledrimo/templates/calibration.hpp"
+#include "ledrimo/templates/template_edits.hpp"
+
+#include "json_text.hpp"
+
+namespace ledrimo::wasm {
+namespace {
+
+using emscripten::val;
+
+val bankTemplatesJs() {
+  val rows = val::array();
+  for (const BankTemplateEntry& entry : bankTemplateEntries()) {
+    val row = val::object();
+    row.set("id", std::string(entry.id));
+    row.set("bankName", std::string(entry.bankName));
+    row.set("templateName", std::string(entry.templateName));
+    row.set("fileName", std::string(entry.fileName));
+    row.set("bgImageUrl", std::string(entry.bgImageUrl));
+    rows.call<void>("push", row);
+  }
+  return rows;
+}
+
+std::string calibrationAfterTemplateSaveJs(std::string calibrationJson, std::string templateJson) {
+  return jsonText(calibrationAfterTemplateSave(parsedJson(calibrationJson), parsedJson(templateJson)));
+}
+
+std::string templateWithFieldEntryJs(std::string templateJson, std::string field, std::string key,
+                                     std::string typed) {
+  return jsonText(templateWithFieldEntry(parsedJson(templateJson), field, key, typed));
+}
+
+std::string templateWithBackgroundJs(std::string templateJson, std::string bgImage) {
+  return jsonText(templateWithBackground(parsedJson(templateJson), bgImage));
+}
+
+// { name, bankName, bgImage }
+val newTemplateRequestJs(std::string typedName, std::string bankId) {
+  const NewTemplateRequest request = newTemplateRequest(typedName, bankId);
+  val out = val::object();
+  out.set("name", request.name);
+  out.set("bankName", request.bankName);
+  out.set("bgImage", request.bgImage);
+  return out;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(ledrimo_templates) {
+  using emscripten::function;
+  function("bankTemplates", &bankTemplatesJs);
+  function("calibrationAfterTemplateSave", &calibrationAfterTemplateSaveJs);
+  function("templateWithFieldEntry", &templateWithFieldEntryJs);
+  function("templateWithBackground", &templateWithBackgroundJs);
+  function("newTemplateRequest", &newTemplateRequestJs);
+}
+
+}  // namespace ledrimo::wasm

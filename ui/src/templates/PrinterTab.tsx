@@ -1,0 +1,62 @@
+// The print shift and the star protection. They belong to the calibration,
+// not the template, so they are written at once and outlast "Cancel".
+
+import type { CalibrationSettings } from '../core/types';
+
+interface PrinterTabProps {
+  calibration: CalibrationSettings;
+  onChangeCalibration: (calibration: CalibrationSettings) => void;
+}
+
+type ShiftKey = 'horizontalOffset' | 'verticalOffset';
+
+const SHIFTS: readonly { key: ShiftKey; label: string; testId: string }[] = [
+  { key: 'horizontalOffset', label: 'Horizontal Print Shift', testId: 'horizontal-shift' },
+  { key: 'verticalOffset', label: 'Vertical Print Shift', testId: 'vertical-shift' },
+];
+
+/** "+1.5 mm", "+0 mm", "-2 mm". */
+function shiftText(value: number): string {
+  return `${value >= 0 ? '+' : ''}${value} mm`;
+}
+
+export function PrinterTab({ calibration, onChangeCalibration }: PrinterTabProps) {
+  const starProtection = typeof calibration.addStarProtection === 'boolean' ? calibration.addStarProtection : true;
+  return (
+    <section class="editor-section">
+      {SHIFTS.map(({ key, label, testId }) => {
+        const stored = calibration[key];
+        const value = typeof stored === 'number' ? stored : 0;
+        return (
+          <label key={key} class="editor-field">
+            <span class="slider-line">
+              <span class="editor-label">{label}</span>
+              <span class="slider-value" data-testid={`${testId}-value`}>
+                {shiftText(value)}
+              </span>
+            </span>
+            <input
+              type="range"
+              class="editor-slider"
+              aria-label={label}
+              data-testid={`${testId}-slider`}
+              min={-20}
+              max={20}
+              step={0.5}
+              value={value}
+              onInput={(event) => onChangeCalibration({ ...calibration, [key]: Number(event.currentTarget.value) })}
+            />
+          </label>
+        );
+      })}
+      <label class="editor-check">
+        <input
+          type="checkbox"
+          checked={starProtection}
+          onChange={(event) => onChangeCalibration({ ...calibration, addStarProtection: event.currentTarget.checked })}
+        />
+        Security Stars Protection (** Name **)
+      </label>
+    </section>
+  );
+}
