@@ -133,8 +133,8 @@ export function PrintDialog(props: PrintDialogProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
-        <header class="print-dialog-header">
+      <div class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
+        <header class="dialog-header">
           <Printer size={20} aria-hidden="true" />
           <h2 id="print-dialog-title">Print Cheque Preview ({template.name})</h2>
           <span class="chip" data-testid="print-size-badge">
@@ -145,7 +145,7 @@ export function PrintDialog(props: PrintDialogProps) {
           </button>
         </header>
 
-        <div class="print-dialog-body">
+        <div class="dialog-body">
           <div class="print-preview-panel">
             <div class="print-preview-row">
               <span class="feed-pill" data-testid="feed-pill">
@@ -248,7 +248,7 @@ export function PrintDialog(props: PrintDialogProps) {
           )}
         </div>
 
-        <footer class="print-dialog-footer">
+        <footer class="dialog-footer">
           <div class="footer-group">
             <button
               type="button"

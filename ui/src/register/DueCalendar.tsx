@@ -128,7 +128,7 @@ export function DueCalendar(props: DueCalendarProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
+      <div class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
         <header class="register-header">
           <Calendar size={22} aria-hidden="true" />
           <div class="register-heading">

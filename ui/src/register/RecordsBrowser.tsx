@@ -154,7 +154,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="register-dialog" role="dialog" aria-modal="true" aria-labelledby="register-title" data-testid="records-browser">
+      <div class="dialog register-dialog" role="dialog" aria-modal="true" aria-labelledby="register-title" data-testid="records-browser">
         <header class="register-header">
           <BookOpen size={22} aria-hidden="true" />
           <div class="register-heading">

@@ -90,8 +90,8 @@ export function TemplateEditor(props: TemplateEditorProps) {
   return (
     <>
       <div class="backdrop backdrop-blur">
-        <div class="template-editor" role="dialog" aria-modal="true" aria-labelledby="template-editor-title" data-testid="template-editor">
-          <header class="template-editor-header">
+        <div class="dialog template-editor" role="dialog" aria-modal="true" aria-labelledby="template-editor-title" data-testid="template-editor">
+          <header class="dialog-header">
             <SlidersVertical size={20} aria-hidden="true" />
             <h2 id="template-editor-title">Cheque Dimensions &amp; Alignment</h2>
             <button type="button" class="button button-icon editor-close" aria-label="Close" title="Close" onClick={props.onClose}>
@@ -148,15 +148,15 @@ export function TemplateEditor(props: TemplateEditorProps) {
             ))}
           </div>
 
-          <div class="template-editor-body" id="editor-tab-body" role="tabpanel" aria-labelledby={`editor-tab-${tab}`}>
+          <div class="dialog-body" id="editor-tab-body" role="tabpanel" aria-labelledby={`editor-tab-${tab}`}>
             {tab === 'dimensions' && <DimensionsTab copy={copy} edit={edit} />}
             {tab === 'date' && <DateBoxesTab copy={copy} edit={edit} />}
             {tab === 'fields' && <FieldPositionsTab copy={copy} edit={edit} />}
             {tab === 'printer' && <PrinterTab calibration={props.calibration} onChangeCalibration={props.onChangeCalibration} />}
           </div>
 
-          <footer class="template-editor-footer">
-            <div class="editor-footer-group">
+          <footer class="dialog-footer">
+            <div class="footer-group">
               <button type="button" class="button button-ghost" onClick={resetTemplate}>
                 <RotateCcw size={16} aria-hidden="true" />
                 Reset Defaults
@@ -168,7 +168,7 @@ export function TemplateEditor(props: TemplateEditorProps) {
                 </button>
               )}
             </div>
-            <div class="editor-footer-group">
+            <div class="footer-group">
               <button type="button" class="button button-ghost" onClick={props.onClose}>
                 Cancel
               </button>
