@@ -16,6 +16,7 @@ import {
 import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { CalendarCell, CalendarFilter, ChequeRecord, RecordStatus } from '../core/types';
+import { shiftMonth } from '../window/month';
 import { RecordStatusSelect } from './RecordStatusSelect';
 import './register.css';
 
@@ -118,11 +119,7 @@ export function DueCalendar(props: DueCalendarProps) {
   );
   if (!isOpen || !month || !day) return null;
 
-  const step = (by: number) =>
-    setShown(({ year, month: m }) => {
-      const index = year * 12 + m + by;
-      return { year: Math.floor(index / 12), month: ((index % 12) + 12) % 12 };
-    });
+  const step = (by: number) => setShown((current) => shiftMonth(current, by));
   const { figures } = month;
   const dayCount = day.records.length;
 

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ChevronLeft, ChevronRight } from 'lucide-preact';
+import { shiftMonth, type Month } from '../month';
 
 // A month grid under the date field, so picking a date works the same in every
 // web view (some show no picker of their own for a date field).
@@ -17,11 +18,6 @@ const MONTHS = [
 ];
 const WEEKDAYS = ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'];
 
-interface Month {
-  year: number;
-  month: number; // 0 to 11
-}
-
 function monthOf(date: string, fallback: string): Month {
   const match = /^(\d{4})-(\d{2})-\d{2}$/.exec(date) ?? /^(\d{4})-(\d{2})-\d{2}$/.exec(fallback);
   if (!match) return { year: 2026, month: 0 };
@@ -31,11 +27,6 @@ function monthOf(date: string, fallback: string): Month {
 function dateText(year: number, month: number, day: number): string {
   const pad = (n: number, width: number) => String(n).padStart(width, '0');
   return `${pad(year, 4)}-${pad(month + 1, 2)}-${pad(day, 2)}`;
-}
-
-function shifted({ year, month }: Month, by: number): Month {
-  const index = year * 12 + month + by;
-  return { year: Math.floor(index / 12), month: ((index % 12) + 12) % 12 };
 }
 
 export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) {
@@ -70,13 +61,13 @@ export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) 
   return (
     <div class="date-picker" ref={panel} role="dialog" aria-label="Choose a date" data-testid="date-picker">
       <div class="date-picker-head">
-        <button type="button" aria-label="Previous month" onClick={() => setShown(shifted(shown, -1))}>
+        <button type="button" aria-label="Previous month" onClick={() => setShown(shiftMonth(shown, -1))}>
           <ChevronLeft size={16} aria-hidden="true" />
         </button>
         <span>
           {MONTHS[month]} {year}
         </span>
-        <button type="button" aria-label="Next month" onClick={() => setShown(shifted(shown, 1))}>
+        <button type="button" aria-label="Next month" onClick={() => setShown(shiftMonth(shown, 1))}>
           <ChevronRight size={16} aria-hidden="true" />
         </button>
       </div>

@@ -1,0 +1,11 @@
+/** A calendar month: its year and its month 0 (January) to 11 (December). */
+export interface Month {
+  year: number;
+  month: number;
+}
+
+/** The month `by` months later (earlier when negative), across year turns. */
+export function shiftMonth({ year, month }: Month, by: number): Month {
+  const index = year * 12 + month + by;
+  return { year: Math.floor(index / 12), month: ((index % 12) + 12) % 12 };
+}
