@@ -93,10 +93,16 @@ export function PrintDialog(props: PrintDialogProps) {
     setLoading(false);
   };
 
+  // Opening starts from an idle status before the first frame is drawn, so
+  // the last action's result never flashes up again.
+  const [shownOpen, setShownOpen] = useState(false);
+  if (props.isOpen !== shownOpen) {
+    setShownOpen(props.isOpen);
+    if (props.isOpen) setStatus(IDLE);
+  }
+
   useEffect(() => {
-    if (!props.isOpen) return;
-    setStatus(IDLE);
-    void loadPrinters();
+    if (props.isOpen) void loadPrinters();
     // Only opening the dialog reloads the list.
   }, [props.isOpen]);
 
