@@ -9,15 +9,15 @@ import {
   List,
   Pencil,
   Printer,
-  Search,
   Trash2,
-  X,
 } from 'lucide-preact';
 import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { CalendarCell, CalendarFilter, ChequeRecord, RecordStatus } from '../core/types';
-import { shiftMonth } from '../window/month';
+import { MONTH_NAMES, shiftMonth } from '../window/month';
 import { RecordStatusSelect } from './RecordStatusSelect';
+import { RegisterHeader } from './RegisterHeader';
+import { SearchBox } from './SearchBox';
 import './register.css';
 
 export interface DueCalendarProps {
@@ -35,10 +35,6 @@ export interface DueCalendarProps {
   onOpenRegister: () => void;
 }
 
-const MONTHS = [
-  'January', 'February', 'March', 'April', 'May', 'June',
-  'July', 'August', 'September', 'October', 'November', 'December',
-];
 const WEEKDAYS = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 const FILTERS: { value: CalendarFilter; label: string }[] = [
   { value: 'all', label: 'All' },
@@ -126,27 +122,20 @@ export function DueCalendar(props: DueCalendarProps) {
   return (
     <div class="backdrop backdrop-blur">
       <div class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
-        <header class="register-header">
-          <Calendar size={22} aria-hidden="true" />
-          <div class="register-heading">
-            <div class="register-title-line">
-              <h2 id="calendar-title">Cheque Calendar</h2>
-              <span class="pill" data-testid="calendar-total">
-                {props.totalRecords} Total Registered
-              </span>
-            </div>
-            <p>Visual timeline for post-dated, due, printed, and cleared cheques.</p>
-          </div>
-          <div class="register-header-actions">
-            <button type="button" class="button button-ghost" title="Switch to Cheque Register List Table" onClick={props.onOpenRegister}>
-              <List size={15} aria-hidden="true" />
-              List View
-            </button>
-            <button type="button" class="button button-icon" aria-label="Close" title="Close" onClick={props.onClose}>
-              <X size={18} aria-hidden="true" />
-            </button>
-          </div>
-        </header>
+        <RegisterHeader
+          icon={<Calendar size={22} aria-hidden="true" />}
+          titleId="calendar-title"
+          title="Cheque Calendar"
+          pill={`${props.totalRecords} Total Registered`}
+          pillTestId="calendar-total"
+          subtitle="Visual timeline for post-dated, due, printed, and cleared cheques."
+          onClose={props.onClose}
+        >
+          <button type="button" class="button button-ghost" title="Switch to Cheque Register List Table" onClick={props.onOpenRegister}>
+            <List size={15} aria-hidden="true" />
+            List View
+          </button>
+        </RegisterHeader>
 
         <div class="calendar-body">
           <div class="calendar-controls">
@@ -155,7 +144,7 @@ export function DueCalendar(props: DueCalendarProps) {
                 <ChevronLeft size={16} aria-hidden="true" />
               </button>
               <span class="month-name" data-testid="calendar-month">
-                {MONTHS[shown.month]} {shown.year}
+                {MONTH_NAMES[shown.month]} {shown.year}
               </span>
               <button type="button" class="button button-icon" title="Next Month" aria-label="Next Month" onClick={() => step(1)}>
                 <ChevronRight size={16} aria-hidden="true" />
@@ -172,16 +161,7 @@ export function DueCalendar(props: DueCalendarProps) {
               </button>
             </div>
             <div class="calendar-search-filter">
-              <div class="search-box">
-                <Search size={14} aria-hidden="true" />
-                <input
-                  type="search"
-                  aria-label="Search"
-                  placeholder="Search payee, bank, amount..."
-                  value={search}
-                  onInput={(event) => setSearch(event.currentTarget.value)}
-                />
-              </div>
+              <SearchBox value={search} placeholder="Search payee, bank, amount..." onSearch={setSearch} />
               <div class="filter-tabs">
                 {FILTERS.map(({ value, label }) => (
                   <button

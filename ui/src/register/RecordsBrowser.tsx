@@ -8,15 +8,15 @@ import {
   Download,
   Pencil,
   Printer,
-  Search,
   Trash2,
-  X,
 } from 'lucide-preact';
 import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { ChequeRecord, RecordFilter, RecordSort, RecordStatus, RegisterRow } from '../core/types';
 import { downloadText } from './download';
 import { RecordStatusSelect } from './RecordStatusSelect';
+import { RegisterHeader } from './RegisterHeader';
+import { SearchBox } from './SearchBox';
 import { VirtualRows } from './VirtualRows';
 import './register.css';
 
@@ -155,37 +155,30 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
   return (
     <div class="backdrop backdrop-blur">
       <div class="dialog register-dialog" role="dialog" aria-modal="true" aria-labelledby="register-title" data-testid="records-browser">
-        <header class="register-header">
-          <BookOpen size={22} aria-hidden="true" />
-          <div class="register-heading">
-            <div class="register-title-line">
-              <h2 id="register-title">Cheque Register &amp; Saved Cheques</h2>
-              <span class="pill" data-testid="register-total">
-                {counts.total} Total
-              </span>
-            </div>
-            <p>Manage all saved, printed, post-dated, and due cheques in one place.</p>
-          </div>
-          <div class="register-header-actions">
-            <button type="button" class="button button-ghost" title="Switch to Cheque Calendar View" onClick={props.onOpenCalendar}>
-              <Calendar size={15} aria-hidden="true" />
-              Calendar View
-            </button>
-            <button
-              type="button"
-              class="button button-ghost"
-              title="Export Cheque Register to CSV"
-              disabled={counts.total === 0}
-              onClick={exportCsv}
-            >
-              <Download size={15} aria-hidden="true" />
-              Export CSV
-            </button>
-            <button type="button" class="button button-icon" aria-label="Close" title="Close" onClick={props.onClose}>
-              <X size={18} aria-hidden="true" />
-            </button>
-          </div>
-        </header>
+        <RegisterHeader
+          icon={<BookOpen size={22} aria-hidden="true" />}
+          titleId="register-title"
+          title="Cheque Register & Saved Cheques"
+          pill={`${counts.total} Total`}
+          pillTestId="register-total"
+          subtitle="Manage all saved, printed, post-dated, and due cheques in one place."
+          onClose={props.onClose}
+        >
+          <button type="button" class="button button-ghost" title="Switch to Cheque Calendar View" onClick={props.onOpenCalendar}>
+            <Calendar size={15} aria-hidden="true" />
+            Calendar View
+          </button>
+          <button
+            type="button"
+            class="button button-ghost"
+            title="Export Cheque Register to CSV"
+            disabled={counts.total === 0}
+            onClick={exportCsv}
+          >
+            <Download size={15} aria-hidden="true" />
+            Export CSV
+          </button>
+        </RegisterHeader>
 
         {counts.due > 0 && (
           <div class="register-due-banner" data-testid="register-due-banner">
@@ -226,16 +219,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
                 ))}
               </select>
             </label>
-            <div class="search-box">
-              <Search size={14} aria-hidden="true" />
-              <input
-                type="search"
-                aria-label="Search"
-                placeholder="Search payee, bank, cheque #..."
-                value={search}
-                onInput={(event) => setSearch(event.currentTarget.value)}
-              />
-            </div>
+            <SearchBox value={search} placeholder="Search payee, bank, cheque #..." onSearch={setSearch} />
           </div>
         </div>
 

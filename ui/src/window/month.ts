@@ -1,3 +1,8 @@
+export const MONTH_NAMES = [
+  'January', 'February', 'March', 'April', 'May', 'June',
+  'July', 'August', 'September', 'October', 'November', 'December',
+] as const;
+
 /** A calendar month: its year and its month 0 (January) to 11 (December). */
 export interface Month {
   year: number;

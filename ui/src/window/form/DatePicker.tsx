@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ChevronLeft, ChevronRight } from 'lucide-preact';
-import { shiftMonth, type Month } from '../month';
+import { MONTH_NAMES, shiftMonth, type Month } from '../month';
 
 // A month grid under the date field, so picking a date works the same in every
 // web view (some show no picker of their own for a date field).
@@ -12,10 +12,6 @@ interface DatePickerProps {
   onDismiss: () => void;
 }
 
-const MONTHS = [
-  'January', 'February', 'March', 'April', 'May', 'June',
-  'July', 'August', 'September', 'October', 'November', 'December',
-];
 const WEEKDAYS = ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'];
 
 function monthOf(date: string, fallback: string): Month {
@@ -65,7 +61,7 @@ export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) 
           <ChevronLeft size={16} aria-hidden="true" />
         </button>
         <span>
-          {MONTHS[month]} {year}
+          {MONTH_NAMES[month]} {year}
         </span>
         <button type="button" aria-label="Next month" onClick={() => setShown(shiftMonth(shown, 1))}>
           <ChevronRight size={16} aria-hidden="true" />
