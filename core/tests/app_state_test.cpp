@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace ledrimo {
@@ -232,17 +233,121 @@ TEST_F(AppStateTest, LoadingARecordRewritesAutomaticWordsOnlyForAnotherAmount) {
   AppState sameAmount = start();
   typeCheque(sameAmount, "Other", 10);
   sameAmount.onSelectRecord(id);
+  sameAmount.confirmFormReplacement();  // over the typing, after asking
   EXPECT_EQ("Ten Rupees (stored words)", sameAmount.currentCheque().amountInWords);
 
   AppState otherAmount = start();
   typeCheque(otherAmount, "Other", 99);
   otherAmount.onSelectRecord(id);
+  otherAmount.confirmFormReplacement();
   EXPECT_EQ("Ten Rupees and Zero Cents Only", otherAmount.currentCheque().amountInWords);
 
   AppState manual = start();
   manual.setIsManualWords(true);
   manual.onSelectRecord(id);
   EXPECT_EQ("Ten Rupees (stored words)", manual.currentCheque().amountInWords);
+}
+
+TEST_F(AppStateTest, ANewChequeForADateLeavesTheLoadedRecordAlone) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  const ChequeRecord saved = state.records()[0];
+  state.onCreateTemplate("Second", "", "");  // the new cheque is written on the active template
+
+  state.onOpenCalendar();
+  state.onCreateForDate("2026-04-01");
+  EXPECT_EQ(std::nullopt, state.pendingFormReplacement()) << "a saved form is replaced without asking";
+  const ChequeData fresh = state.currentCheque();
+  EXPECT_EQ(std::nullopt, fresh.id);
+  EXPECT_EQ("2026-04-01", fresh.date);
+  EXPECT_EQ("", fresh.payee);
+  EXPECT_EQ(std::nullopt, fresh.amount);
+  EXPECT_EQ(state.activeTemplateId(), fresh.bankId);
+  EXPECT_FALSE(state.hasUnsavedChanges());
+
+  typeCheque(state, "Beta Traders", 20);
+  time.nowMs += 5;
+  state.onSaveCheque();
+  ASSERT_EQ(2u, state.records().size());
+  EXPECT_EQ(saved, state.records()[1]);
+  EXPECT_EQ("2026-04-01", recordText(state.records()[0], "date"));
+}
+
+TEST_F(AppStateTest, ReplacingUnsavedTypingAsksFirst) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  const std::string id = *state.currentCheque().id;
+  state.onResetForm();
+
+  // A cleared form, or a loaded record left as it was, is replaced at once.
+  EXPECT_FALSE(state.hasUnsavedChanges());
+  state.onSelectRecord(id);
+  EXPECT_EQ(std::nullopt, state.pendingFormReplacement());
+  EXPECT_EQ("Alpha Stores", state.currentCheque().payee);
+  EXPECT_FALSE(state.hasUnsavedChanges());
+  state.onSelectTemplate("another-template");
+  EXPECT_FALSE(state.hasUnsavedChanges()) << "the template is no typing";
+
+  // Typing and typing back is no change either.
+  typeCheque(state, "Alpha Store", 10);
+  EXPECT_TRUE(state.hasUnsavedChanges());
+  typeCheque(state, "Alpha Stores", 10);
+  EXPECT_FALSE(state.hasUnsavedChanges());
+
+  struct Attempt {
+    const char* name;
+    std::function<void(AppState&)> act;
+    FormReplacement::Kind kind;
+  };
+  const Attempt attempts[] = {
+      {"load", [&](AppState& s) { s.onSelectRecord(id); }, FormReplacement::Kind::LoadRecord},
+      {"print", [&](AppState& s) { s.onDirectPrint(id); }, FormReplacement::Kind::PrintRecord},
+      {"new cheque", [](AppState& s) { s.onCreateForDate("2026-05-01"); },
+       FormReplacement::Kind::NewChequeForDate},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.name);
+    state.onResetForm();
+    state.onOpenCalendar();
+    ChequeData typed = state.currentCheque();
+    typed.chequeNumber = "000123";
+    state.onChange(typed);
+    EXPECT_TRUE(state.hasUnsavedChanges());
+
+    // Cancelled: the typing stays, nothing opens or closes.
+    attempt.act(state);
+    ASSERT_TRUE(state.pendingFormReplacement());
+    EXPECT_EQ(attempt.kind, state.pendingFormReplacement()->kind);
+    EXPECT_EQ(typed, state.currentCheque());
+    state.cancelFormReplacement();
+    EXPECT_EQ(std::nullopt, state.pendingFormReplacement());
+    EXPECT_EQ(typed, state.currentCheque());
+    EXPECT_TRUE(state.isOpen(AppView::Calendar));
+    EXPECT_FALSE(state.isOpen(AppView::PrintDialog));
+
+    // Confirmed: the change happens as it would have without asking.
+    attempt.act(state);
+    const Json asked = state.snapshot()["formReplacement"];
+    state.confirmFormReplacement();
+    EXPECT_EQ(std::nullopt, state.pendingFormReplacement());
+    EXPECT_FALSE(state.hasUnsavedChanges());
+    if (attempt.kind == FormReplacement::Kind::NewChequeForDate) {
+      EXPECT_EQ(Json({{"kind", "newCheque"}, {"payee", ""}, {"date", "2026-05-01"}}), asked);
+      EXPECT_EQ("2026-05-01", state.currentCheque().date);
+      EXPECT_EQ(std::nullopt, state.currentCheque().id);
+      EXPECT_FALSE(state.isOpen(AppView::Calendar));
+    } else {
+      EXPECT_EQ("Alpha Stores", asked["payee"]);
+      EXPECT_EQ(id, state.currentCheque().id);
+      EXPECT_EQ("Alpha Stores", state.currentCheque().payee);
+      EXPECT_EQ(attempt.kind == FormReplacement::Kind::PrintRecord,
+                state.isOpen(AppView::PrintDialog));
+    }
+    state.onClose(AppView::PrintDialog);
+  }
+  EXPECT_TRUE(state.snapshot()["formReplacement"].is_null());
 }
 
 TEST_F(AppStateTest, TemplateDeletionNeedsConfirmationAndAnotherTemplate) {
@@ -314,6 +419,7 @@ TEST_F(AppStateTest, ViewsCalendarAndToast) {
   state.onCreateForDate("2026-04-01");
   EXPECT_FALSE(state.isOpen(AppView::Calendar));
   EXPECT_EQ("2026-04-01", state.currentCheque().date);
+  EXPECT_EQ(std::nullopt, state.currentCheque().id);
   EXPECT_EQ("Cheque date set to 2026-04-01", state.toastMessage());
   state.dismissToast();
   EXPECT_EQ(std::nullopt, state.toastMessage());

@@ -151,6 +151,8 @@ class AppStateJs {
   }
   void onDirectPrint(std::string id) { state_.onDirectPrint(id); }
   void onCreateForDate(std::string date) { state_.onCreateForDate(date); }
+  void confirmFormReplacement() { state_.confirmFormReplacement(); }
+  void cancelFormReplacement() { state_.cancelFormReplacement(); }
 
   void showToast(std::string text) { state_.showToast(std::move(text)); }
   void dismissToast() { state_.dismissToast(); }
@@ -272,6 +274,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onUpdateRecordStatus", &AppStateJs::onUpdateRecordStatus)
       .function("onDirectPrint", &AppStateJs::onDirectPrint)
       .function("onCreateForDate", &AppStateJs::onCreateForDate)
+      .function("confirmFormReplacement", &AppStateJs::confirmFormReplacement)
+      .function("cancelFormReplacement", &AppStateJs::cancelFormReplacement)
       .function("showToast", &AppStateJs::showToast)
       .function("dismissToast", &AppStateJs::dismissToast)
       .function("recordsVersion", &AppStateJs::recordsVersion)

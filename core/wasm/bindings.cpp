@@ -4,6 +4,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "ledrimo/cheque/amount_input.hpp"
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/cheque/date_entry.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
 #include "js_store.hpp"
 #include "json_text.hpp"
@@ -91,6 +94,40 @@ std::string amountFieldTextJs(std::string text, val amount) {
   return amountFieldText(text, optionalNumber(amount));
 }
 
+// { verdict: "accepted" | "incomplete" | "impossible" | "refused", text, date, message }
+val readDateEntryJs(std::string typed) {
+  const DateEntry entry = readDateEntry(typed);
+  val result = val::object();
+  switch (entry.verdict) {
+    case DateEntry::Verdict::Accepted: result.set("verdict", "accepted"); break;
+    case DateEntry::Verdict::Incomplete: result.set("verdict", "incomplete"); break;
+    case DateEntry::Verdict::Impossible: result.set("verdict", "impossible"); break;
+    case DateEntry::Verdict::Refused: result.set("verdict", "refused"); break;
+  }
+  result.set("text", entry.text);
+  result.set("date", entry.date);
+  result.set("message", entry.message);
+  return result;
+}
+
+std::string dateFieldTextJs(std::string typed, std::string date) { return dateFieldText(typed, date); }
+
+// [{date, day, inShownMonth}] of the Monday-first grid of a month (month0: 0 January … 11 December).
+val monthGridJs(double year, double month0) {
+  // Out-of-range numbers from JavaScript must not overflow the conversions.
+  const auto y = std::isfinite(year) ? static_cast<int64_t>(std::clamp(year, -1e6, 1e6)) : 0;
+  const auto m = std::isfinite(month0) ? static_cast<int>(std::clamp(month0, -1e6, 1e6)) : 0;
+  val days = val::array();
+  for (const GridDay& day : monthGrid(y, m)) {
+    val item = val::object();
+    item.set("date", day.date);
+    item.set("day", day.day);
+    item.set("inShownMonth", day.inShownMonth);
+    days.call<void>("push", item);
+  }
+  return days;
+}
+
 std::string todayTextJs() { return todayText(); }
 
 std::string longDateJs(std::string date) { return longDate(date); }
@@ -125,6 +162,9 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("formatAmount", &formatAmountJs);
   function("readAmountEntry", &readAmountEntryJs);
   function("amountFieldText", &amountFieldTextJs);
+  function("readDateEntry", &readDateEntryJs);
+  function("dateFieldText", &dateFieldTextJs);
+  function("monthGrid", &monthGridJs);
   function("todayText", &todayTextJs);
   function("longDate", &longDateJs);
   function("newCheque", &newChequeJs);

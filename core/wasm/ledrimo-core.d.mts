@@ -45,6 +45,8 @@ export interface RawAppState {
   onUpdateRecordStatus(id: string, status: string): void;
   onDirectPrint(id: string): void;
   onCreateForDate(date: string): void;
+  confirmFormReplacement(): void;
+  cancelFormReplacement(): void;
   showToast(text: string): void;
   dismissToast(): void;
   /** Goes up at every change of the records. */
@@ -71,6 +73,19 @@ export interface RawAmountEntry {
   text: string;
   amount: number | null;
   message: string;
+}
+
+export interface RawDateEntry {
+  verdict: 'accepted' | 'incomplete' | 'impossible' | 'refused';
+  text: string;
+  date: string;
+  message: string;
+}
+
+export interface RawGridDay {
+  date: string;
+  day: number;
+  inShownMonth: boolean;
 }
 
 export interface RawPrintChoices {
@@ -119,6 +134,9 @@ export interface RawCoreModule {
   formatAmount(amount: number | null): string;
   readAmountEntry(previousText: string, typedText: string): RawAmountEntry;
   amountFieldText(text: string, amount: number | null): string;
+  readDateEntry(typed: string): RawDateEntry;
+  dateFieldText(typed: string, date: string): string;
+  monthGrid(year: number, month0: number): RawGridDay[];
   todayText(): string;
   longDate(date: string): string;
   newCheque(templateId: string): string;

@@ -13,6 +13,14 @@ int64_t millisecondsOf(std::chrono::system_clock::time_point instant) {
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// What the form shows of a cheque; the words count only while typed by hand,
+// since automatic words follow the amount.
+bool sameFormContent(const ChequeData& a, const ChequeData& b, bool manualWords) {
+  return a.chequeType == b.chequeType && a.date == b.date &&
+         a.chequeNumber.value_or("") == b.chequeNumber.value_or("") && a.payee == b.payee &&
+         a.amount == b.amount && (!manualWords || a.amountInWords == b.amountInWords);
+}
+
 }  // namespace
 
 AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
@@ -33,6 +41,7 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
 
   state.currentCheque_ =
       newCheque(templateText(state.activeTemplate(), "id"), state.clock_);
+  state.markFormUnchanged();
   state.savedPayees_ = loadSavedPayees(store);
 
   Loaded<RecordList> records = loadRecords(store);
@@ -77,6 +86,10 @@ bool AppState::canPrint() const {
 
 PreviewPlacement AppState::preview() const {
   return previewPlacement(calibration_, activeTemplate());
+}
+
+bool AppState::hasUnsavedChanges() const {
+  return !sameFormContent(currentCheque_, formAsLastKept_, isManualWords_);
 }
 
 // --- views -------------------------------------------------------------------
@@ -141,6 +154,7 @@ void AppState::onSaveCheque() {
   std::optional<Recording> recording = recordCheque(std::move(records_), currentCheque_,
                                                     activeTemplate(), RecordStatus::Saved, clock_());
   currentCheque_.id = recording->id;
+  markFormUnchanged();
   const bool replaced = recording->replaced;
   setRecords(std::move(recording->records));
   showToast("Cheque for " + inQuotes(currentCheque_.payee) +
@@ -154,6 +168,7 @@ void AppState::onPrinted() {
   std::optional<Recording> recording = recordCheque(
       std::move(records_), currentCheque_, activeTemplate(), RecordStatus::Printed, clock_());
   currentCheque_.id = recording->id;
+  markFormUnchanged();
   setRecords(std::move(recording->records));
   showToast("Cheque recorded as Printed in Register");
 }
@@ -161,6 +176,7 @@ void AppState::onPrinted() {
 void AppState::onResetForm() {
   currentCheque_ = newCheque(templateText(activeTemplate(), "id"), clock_);
   currentCheque_.chequeNumber = "";
+  markFormUnchanged();
   showToast("Form cleared for new cheque");
 }
 
@@ -240,6 +256,12 @@ void AppState::onChangeCalibration(CalibrationSettings calibration) {
 // --- the register ------------------------------------------------------------
 
 void AppState::onSelectRecord(std::string_view id) {
+  if (!findRecord(records_, id)) return;
+  if (askBeforeReplacingForm({FormReplacement::Kind::LoadRecord, std::string(id)})) return;
+  loadRecord(id);
+}
+
+void AppState::loadRecord(std::string_view id) {
   std::optional<ChequeRecord> record = findRecord(records_, id);
   if (!record) return;
   setActiveTemplateId(recordText(*record, "bankId"));
@@ -247,6 +269,7 @@ void AppState::onSelectRecord(std::string_view id) {
   const bool amountChanged = loaded.amount != currentCheque_.amount;
   currentCheque_ = std::move(loaded);
   if (amountChanged) wordsFollowAmount();
+  markFormUnchanged();
   showToast("Loaded cheque for " + inQuotes(currentCheque_.payee) + " into editor");
 }
 
@@ -263,15 +286,53 @@ void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
 
 void AppState::onDirectPrint(std::string_view id) {
   if (!findRecord(records_, id)) return;
-  onSelectRecord(id);
+  if (askBeforeReplacingForm({FormReplacement::Kind::PrintRecord, std::string(id)})) return;
+  loadRecord(id);
   printDialogOpen_ = true;
 }
 
+// A new cheque, not the loaded one re-dated: re-dating a loaded record would
+// make the next save overwrite it.
 void AppState::onCreateForDate(std::string_view date) {
+  if (askBeforeReplacingForm({FormReplacement::Kind::NewChequeForDate, std::string(date)})) return;
+  startChequeForDate(date);
+}
+
+void AppState::startChequeForDate(std::string_view date) {
+  currentCheque_ = newCheque(templateText(activeTemplate(), "id"), clock_);
+  currentCheque_.chequeNumber = "";
   currentCheque_.date = std::string(date);
+  markFormUnchanged();
   calendarOpen_ = false;
   showToast("Cheque date set to " + std::string(date));
 }
+
+bool AppState::askBeforeReplacingForm(FormReplacement replacement) {
+  if (!hasUnsavedChanges()) return false;
+  pendingFormReplacement_ = std::move(replacement);
+  return true;
+}
+
+void AppState::confirmFormReplacement() {
+  if (!pendingFormReplacement_) return;
+  const FormReplacement replacement = std::move(*pendingFormReplacement_);
+  pendingFormReplacement_.reset();
+  switch (replacement.kind) {
+    case FormReplacement::Kind::LoadRecord:
+      loadRecord(replacement.target);
+      break;
+    case FormReplacement::Kind::PrintRecord:
+      if (!findRecord(records_, replacement.target)) break;
+      loadRecord(replacement.target);
+      printDialogOpen_ = true;
+      break;
+    case FormReplacement::Kind::NewChequeForDate:
+      startChequeForDate(replacement.target);
+      break;
+  }
+}
+
+void AppState::cancelFormReplacement() { pendingFormReplacement_.reset(); }
 
 // --- toast -------------------------------------------------------------------
 
@@ -327,6 +388,23 @@ Json optionalNumber(const std::optional<double>& number) {
   return number ? Json(*number) : Json(nullptr);
 }
 
+// {kind, payee (of the record to load), date (of the record or the new cheque)}.
+Json formReplacementJson(const std::optional<FormReplacement>& pending, const RecordList& records) {
+  if (!pending) return nullptr;
+  switch (pending->kind) {
+    case FormReplacement::Kind::NewChequeForDate:
+      return Json{{"kind", "newCheque"}, {"payee", ""}, {"date", pending->target}};
+    case FormReplacement::Kind::LoadRecord:
+    case FormReplacement::Kind::PrintRecord: {
+      const std::optional<ChequeRecord> record = findRecord(records, pending->target);
+      return Json{{"kind", pending->kind == FormReplacement::Kind::LoadRecord ? "loadRecord" : "printRecord"},
+                  {"payee", record ? recordText(*record, "payee") : ""},
+                  {"date", record ? recordText(*record, "date") : ""}};
+    }
+  }
+  return nullptr;
+}
+
 Json previewJson(const PreviewPlacement& p) {
   return Json{{"fontSizeScale", p.fontSizeScale},
               {"addStarProtection", p.addStarProtection},
@@ -366,6 +444,8 @@ Json AppState::snapshot() const {
   snapshot["templatePendingDelete"] =
       templatePendingDelete_ ? *templatePendingDelete_ : Json(nullptr);
   snapshot["cannotDeleteMessage"] = optionalText(cannotDeleteMessage_);
+  snapshot["hasUnsavedChanges"] = hasUnsavedChanges();
+  snapshot["formReplacement"] = formReplacementJson(pendingFormReplacement_, records_);
   snapshot["today"] = todayDate;
   snapshot["dueCount"] = counts.due;
   snapshot["totalSavedCount"] = counts.total;

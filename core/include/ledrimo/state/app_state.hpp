@@ -26,6 +26,14 @@ using ConsoleLog = std::function<void(std::string_view message)>;
 // The views that open over the main window.
 enum class AppView { TemplateEditor, PrintDialog, Register, Calendar };
 
+// A change that would replace the cheque in the form while it holds unsaved
+// changes; it waits for the user's word.
+struct FormReplacement {
+  enum class Kind { LoadRecord, PrintRecord, NewChequeForDate };
+  Kind kind = Kind::LoadRecord;
+  std::string target;  // the record's id, or the new cheque's date
+};
+
 // All working data of the program and the operations the views call. Each
 // operation replaces what it changes and writes every changed persisted
 // member to its key at once; a failed write is logged and the state in
@@ -53,6 +61,7 @@ class AppState {
   const std::optional<std::string>& toastMessage() const { return toastMessage_; }
   const std::optional<ChequeTemplate>& templatePendingDelete() const { return templatePendingDelete_; }
   const std::optional<std::string>& cannotDeleteMessage() const { return cannotDeleteMessage_; }
+  const std::optional<FormReplacement>& pendingFormReplacement() const { return pendingFormReplacement_; }
 
   // The register's query index over the current records, built at the first
   // query after each change and kept until the next one.
@@ -67,6 +76,10 @@ class AppState {
   size_t totalSavedCount() const { return records_.size(); }
   bool canPrint() const;
   PreviewPlacement preview() const;
+  // Whether the form differs from the cheque last loaded, saved, printed or
+  // started there (crossing, date, number, payee, amount, and the words while
+  // typed by hand). Changing the template is not a change of the form.
+  bool hasUnsavedChanges() const;
 
   // Opening and closing views.
   void onOpenSettings();
@@ -106,7 +119,12 @@ class AppState {
   void onDeleteRecord(std::string_view id);
   void onUpdateRecordStatus(std::string_view id, RecordStatus status);
   void onDirectPrint(std::string_view id);
+  // Starts a new cheque (no id) on the active template, dated `date`.
   void onCreateForDate(std::string_view date);
+  // Loading a record (also to print it) or starting a new cheque over unsaved
+  // changes only asks: the form changes once the user confirms.
+  void confirmFormReplacement();
+  void cancelFormReplacement();
 
   // The toast: the window's timer calls dismissToast 3200 ms after the text last changed.
   void showToast(std::string text);
@@ -128,6 +146,10 @@ class AppState {
   void write(std::string_view key, std::string_view text);
   void rememberCurrentPayee();
   void wordsFollowAmount();
+  bool askBeforeReplacingForm(FormReplacement replacement);
+  void loadRecord(std::string_view id);
+  void startChequeForDate(std::string_view date);
+  void markFormUnchanged() { formAsLastKept_ = currentCheque_; }
 
   KeyValueStore* store_;
   Clock clock_;
@@ -149,6 +171,8 @@ class AppState {
   std::optional<std::string> toastMessage_;
   std::optional<ChequeTemplate> templatePendingDelete_;
   std::optional<std::string> cannotDeleteMessage_;
+  ChequeData formAsLastKept_;  // the form as last loaded, saved, printed or started
+  std::optional<FormReplacement> pendingFormReplacement_;
 };
 
 }  // namespace ledrimo
