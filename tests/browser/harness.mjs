@@ -189,6 +189,9 @@ function zoneOffset(epoch, timeZone) {
  * - now: fixes Date.now() and new Date() (timers keep running); a number, a
  *   Date, or "YYYY-MM-DD[THH:MM[:SS]]" read as local time in timezoneId (a
  *   date alone is local noon). For fake timers use context.clock directly.
+ * - fakeTimers: with `now`, installs Playwright's fake clock at `now` before
+ *   the page loads, so every timer of the page is fake from the start; time
+ *   runs on until the test pauses it (page.clock.pauseAt, runFor).
  * - timezoneId, locale: default Asia/Colombo and en-GB.
  * - server: a serveFolder() result; default the shared server of ui/dist.
  * - path: the document to open on that server; default /index.html.
@@ -235,7 +238,8 @@ export async function openApp(browser, options = {}) {
   });
 
   try {
-    if (now !== undefined) await context.clock.setFixedTime(toEpoch(now, timezoneId));
+    if (now !== undefined && options.fakeTimers) await context.clock.install({ time: toEpoch(now, timezoneId) });
+    else if (now !== undefined) await context.clock.setFixedTime(toEpoch(now, timezoneId));
     const page = await context.newPage();
     await page.goto(server.url(options.path));
     await waitForApp(page);

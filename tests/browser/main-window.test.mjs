@@ -202,11 +202,11 @@ describe('main window', { timeout: 300000 }, () => {
     await withApp({}, async (page) => {
       const strip = () => page.locator('[data-testid="digit-strip"] [data-testid="digit"]').allInnerTexts();
       const skipLabel = () => page.locator('label.skip-year').innerText();
-      await page.locator('#cheque-date').fill('2026-01-15');
+      await page.locator('#cheque-date').fill('15/01/2026');
       assert.deepEqual(await strip(), ['1', '5', '0', '1', '·', '·', '2', '6']);
       assert.equal(await skipLabel(), 'Skip "20" (Print _ _ 26)');
 
-      await page.locator('#cheque-date').fill('2031-07-04');
+      await page.locator('#cheque-date').fill('04/07/2031');
       assert.equal(await skipLabel(), 'Skip "20" (Print _ _ 31)');
       await page.getByTestId('skip-year').uncheck();
       assert.deepEqual(await strip(), ['0', '4', '0', '7', '2', '0', '3', '1']);
@@ -220,8 +220,64 @@ describe('main window', { timeout: 300000 }, () => {
       // The month grid beside the field sets a date too.
       await page.getByRole('button', { name: 'Choose a date' }).click();
       await page.locator('[data-testid="date-picker"] [data-date="2026-12-24"]').click();
-      assert.equal(await page.locator('#cheque-date').inputValue(), '2026-12-24');
+      assert.equal(await page.locator('#cheque-date').inputValue(), '24/12/2026');
       assert.equal(await page.locator('[data-testid="date-picker"]').count(), 0);
+    });
+  });
+
+  it('reads the date day first under a US English locale, refuses impossible dates, and picks from Monday-first weeks', async () => {
+    await withApp({ locale: 'en-US' }, async (page) => {
+      const field = page.locator('#cheque-date');
+      const strip = async () => (await page.locator('[data-testid="digit-strip"] [data-testid="digit"]').allInnerTexts()).join('');
+      const hint = page.locator('[data-testid="date-hint"]');
+      const retype = async (typed) => {
+        await field.click();
+        await field.press('ControlOrMeta+a');
+        await field.press('Backspace');
+        await field.pressSequentially(typed);
+      };
+      assert.equal(await field.inputValue(), '15/12/2026', 'today, day first');
+
+      await retype('05/03/2027');
+      assert.equal(await strip(), '0503··27');
+      await retype('5/3/2027');
+      assert.equal(await field.inputValue(), '5/3/2027');
+      assert.equal(await strip(), '0503··27');
+      await retype('05a/03'); // a letter is refused, the digits go on
+      assert.equal(await field.inputValue(), '05/03');
+
+      // An impossible date is refused with a visible reason; the cheque then has no date.
+      await retype('31/02/2027');
+      assert.equal(await field.inputValue(), '31/02/2027');
+      assert.equal(await hint.innerText(), 'There is no 31/02/2027: that month has 28 days.');
+      assert.equal(await strip(), '');
+      // An unfinished date is hinted at only once the field is left.
+      await retype('05/03/20');
+      assert.equal(await hint.count(), 0);
+      await page.locator('#payee').click();
+      assert.equal(await hint.innerText(), 'Type the date as DD/MM/YYYY, e.g. 05/03/2027.');
+
+      await retype('05-03-2027');
+      assert.equal(await hint.count(), 0);
+      await page.locator('#payee').fill('Day First Ltd');
+      await page.locator('#amount').pressSequentially('10');
+      await page.locator('[data-testid="save-cheque"]').click();
+      const records = JSON.parse((await readStorage(page)).cheque_desktop_records);
+      assert.equal(records[0].date, '2027-03-05', 'stored as YYYY-MM-DD');
+
+      // The picker's weeks start on Monday: 1 March 2027 is a Monday, 7 March a Sunday.
+      await page.getByRole('button', { name: 'Choose a date' }).click();
+      const picker = page.locator('[data-testid="date-picker"]');
+      assert.deepEqual(await picker.locator('.date-picker-weekday').allInnerTexts(), ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su']);
+      const column = (date) =>
+        picker.locator(`[data-date="${date}"]`).evaluate((day) => [...day.parentElement.children].indexOf(day) % 7);
+      assert.equal(await column('2027-03-01'), 0);
+      assert.equal(await column('2027-03-07'), 6);
+      await picker.getByRole('button', { name: 'Next month' }).click();
+      assert.equal(await column('2027-04-01'), 3, '1 April 2027 is a Thursday');
+      await picker.locator('[data-date="2027-04-09"]').click();
+      assert.equal(await field.inputValue(), '09/04/2027');
+      assert.equal(await strip(), '0904··27');
     });
   });
 

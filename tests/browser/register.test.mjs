@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage, screenshot } from './harness.mjs';
+import { launchBrowser, openApp, readStorage, screenshot, toEpoch } from './harness.mjs';
 
 const TODAY = '2026-12-15';
 
@@ -216,7 +216,7 @@ describe('cheque register views', { timeout: 300000 }, () => {
       assert.equal(await text(page, '[data-testid="day-panel-count"]'), '0 Cheques');
       await calendar.getByRole('button', { name: 'Click to create cheque for 2027-01-15' }).click();
       assert.equal(await calendar.count(), 0);
-      assert.equal(await page.locator('#cheque-date').inputValue(), '2027-01-15');
+      assert.equal(await page.locator('#cheque-date').inputValue(), '15/01/2027');
       assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque date set to 2027-01-15');
 
       // Reopened, it shows the same month and selection.
@@ -227,5 +227,94 @@ describe('cheque register views', { timeout: 300000 }, () => {
       assert.equal(await calendar.count(), 0);
       assert.equal(await page.locator('[data-testid="records-browser"]').count(), 1);
     });
+  });
+
+  it('starts a new cheque from the calendar, leaving the loaded record as it was', async () => {
+    const kept = record('k1', { date: '2026-12-20', payee: 'Kept Record', amount: 2500, chequeNumber: '000111' });
+    await withApp([kept], async (page) => {
+      await openRegister(page);
+      await page.locator('[data-testid="record-row"]', { hasText: 'Kept Record' }).getByRole('button', { name: 'Edit' }).click();
+      assert.equal(await page.locator('#payee').inputValue(), 'Kept Record');
+
+      await page.getByRole('button', { name: 'Calendar', exact: true }).click();
+      const calendar = page.locator('[data-testid="due-calendar"]');
+      await calendar.getByRole('button', { name: 'Next Month' }).click();
+      await calendar.locator('[data-testid="day-cell"][data-date="2027-01-15"]').click();
+      await calendar.getByRole('button', { name: '+ New Cheque' }).click();
+      assert.equal(await calendar.count(), 0);
+      assert.equal(await page.locator('[data-testid="unsaved-changes"]').count(), 0, 'an unchanged record is replaced without asking');
+      assert.equal(await page.locator('#cheque-date').inputValue(), '15/01/2027');
+      assert.equal(await page.locator('#payee').inputValue(), '');
+      assert.equal(await page.locator('#cheque-number').inputValue(), '');
+      assert.equal(await page.locator('[data-testid="save-cheque"]').innerText(), 'Save Cheque to Register');
+
+      await page.locator('#payee').fill('New Payee');
+      await page.locator('#amount').pressSequentially('300');
+      await page.locator('[data-testid="save-cheque"]').click();
+      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque for "New Payee" saved to Register!');
+      const stored = JSON.parse((await readStorage(page)).cheque_desktop_records);
+      assert.equal(stored.length, 2);
+      assert.deepEqual(stored[1], kept);
+      assert.deepEqual([stored[0].payee, stored[0].date, stored[0].amount], ['New Payee', '2027-01-15', 300]);
+      assert.notEqual(stored[0].id, 'k1');
+    });
+  });
+
+  it('asks before "Edit" replaces unsaved typing: "Keep Editing" keeps it, "Discard Changes" loads', async () => {
+    await withApp([record('k1', { payee: 'Kept Record', amount: 2500 })], async (page) => {
+      const notice = page.locator('[data-testid="unsaved-changes"]');
+      const edit = async () => {
+        await openRegister(page);
+        await page.locator('[data-testid="record-row"]', { hasText: 'Kept Record' }).getByRole('button', { name: 'Edit' }).click();
+      };
+      await page.locator('#payee').fill('Half Typed');
+      await page.locator('#amount').pressSequentially('75');
+
+      await edit();
+      assert.equal(await notice.count(), 1);
+      assert.match(await notice.innerText(), /Load the cheque for "Kept Record"/);
+      await notice.getByRole('button', { name: 'Keep Editing' }).click();
+      assert.equal(await notice.count(), 0);
+      assert.equal(await page.locator('#payee').inputValue(), 'Half Typed');
+      assert.equal(await page.locator('#amount').inputValue(), '75');
+
+      await edit();
+      await notice.getByRole('button', { name: 'Discard Changes' }).click();
+      assert.equal(await notice.count(), 0);
+      assert.equal(await page.locator('#payee').inputValue(), 'Kept Record');
+      assert.equal(await page.locator('#amount').inputValue(), '2500');
+      assert.equal(await text(page, '[data-testid="toast"]'), 'Loaded cheque for "Kept Record" into editor');
+    });
+  });
+
+  it('has one today: at midnight the toolbar and the open register move on together', async () => {
+    const tomorrow = record('t1', { date: '2026-12-16', payee: 'Tomorrow Ltd' });
+    await withApp(
+      [tomorrow],
+      async (page) => {
+        const badge = () => text(page, '[data-testid="register-badge"]');
+        assert.equal(await badge(), '1');
+        await openRegister(page);
+        assert.deepEqual(await page.locator('[data-testid="due-badge"]').allInnerTexts(), ['Post-Dated (1d)']);
+
+        // Only the midnight timer can move the day inside this second: the
+        // minute check last ran about half a minute before.
+        await page.clock.pauseAt(toEpoch('2026-12-15T23:59:59') + 500);
+        assert.equal(await badge(), '1');
+        await page.clock.runFor(1000);
+        assert.equal(await badge(), '1 Due');
+        assert.deepEqual(await page.locator('[data-testid="due-badge"]').allInnerTexts(), ['Due Today']);
+        assert.deepEqual(await tabs(page), ['All (1)', 'Due Today (1)', 'Post-Dated (0)', 'Printed (0)', 'Saved (1)']);
+
+        // The calendar's today has moved too; its selection stays where it was.
+        await button(page, 'Calendar View').click();
+        const calendar = page.locator('[data-testid="due-calendar"]');
+        const cell = (date) => calendar.locator(`[data-testid="day-cell"][data-date="${date}"]`);
+        assert.equal(await cell('2026-12-16').locator('.today-number').count(), 1);
+        assert.equal(await cell('2026-12-15').locator('.today-number').count(), 0);
+        assert.match(await cell('2026-12-16').innerText(), /1 Due/);
+      },
+      { now: '2026-12-15T23:58:30', fakeTimers: true },
+    );
   });
 });

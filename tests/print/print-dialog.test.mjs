@@ -80,8 +80,9 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
       await css('button[aria-label="Choose a date"]').click();
       for (let month = 0; month < 3; month += 1) await css('button[aria-label="Next month"]').click();
       await css('[data-testid="date-picker"] button.date-picker-day:nth-of-type(9)').click();
-      const date = await driver.findElement(By.id('cheque-date')).getAttribute('value');
-      assert.match(date, /^\d{4}-\d{2}-09$/);
+      const shownDate = await driver.findElement(By.id('cheque-date')).getAttribute('value');
+      assert.match(shownDate, /^09\/\d{2}\/\d{4}$/, 'the field shows the date day first');
+      const date = shownDate.split('/').reverse().join('-');
       await css('[data-testid="toolbar-print"]').click();
 
       const select = css('[data-testid="printer-select"]');

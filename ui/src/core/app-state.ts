@@ -134,6 +134,13 @@ export class AppState {
   onCreateForDate(date: string): void {
     this.raw.onCreateForDate(date);
   }
+  /** Carries out the load or new cheque that waited for the user's word. */
+  confirmFormReplacement(): void {
+    this.raw.confirmFormReplacement();
+  }
+  cancelFormReplacement(): void {
+    this.raw.cancelFormReplacement();
+  }
 
   showToast(text: string): void {
     this.raw.showToast(text);

@@ -82,6 +82,24 @@ describe('newCheque and todayText', () => {
   });
 });
 
+describe('the date field across the boundary', () => {
+  it('reads day first and names what it refuses', () => {
+    expect(core.readDateEntry('05/03/2027')).toEqual({ verdict: 'accepted', text: '05/03/2027', date: '2027-03-05', message: '' });
+    expect(core.readDateEntry('31/02/2027')).toMatchObject({ verdict: 'impossible', date: '', message: 'There is no 31/02/2027: that month has 28 days.' });
+    expect(core.readDateEntry('05/03').verdict).toBe('incomplete');
+    expect(core.readDateEntry('5 March').verdict).toBe('refused');
+    expect(core.dateFieldText('5/3/2027', '2027-03-05')).toBe('5/3/2027');
+    expect(core.dateFieldText('', '2027-03-05')).toBe('05/03/2027');
+  });
+
+  it('lays a month out from Monday', () => {
+    const november = core.monthGrid(2026, 10); // 1 November 2026 is a Sunday
+    expect(november.slice(0, 7).map((day) => day.inShownMonth)).toEqual([false, false, false, false, false, false, true]);
+    expect(november[0]).toEqual({ date: '2026-10-26', day: 26, inShownMonth: false });
+    expect(november.length % 7).toBe(0);
+  });
+});
+
 describe('saved payees over a store', () => {
   it('offers the defaults without writing them, then stores the first change', () => {
     const store = new MapStore();

@@ -14,9 +14,14 @@ import type {
   RenderResult,
 } from './types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
+import type { RawDateEntry, RawGridDay } from './generated/ledrimo-core.mjs';
 import type { RawBankTemplate, RawNewTemplateRequest } from './generated/ledrimo-core.mjs';
 
 export type AmountEntry = RawAmountEntry;
+/** One change of the date field: accepted with its date, incomplete, impossible (with why), or refused. */
+export type DateEntry = RawDateEntry;
+/** A day of a Monday-first month grid. */
+export type GridDay = RawGridDay;
 /** The print dialog's printer, feed style and tray alignment. */
 export type PrintChoices = RawPrintChoices;
 /** The printers the dialog offers, the one selected, and whether the system listed them. */
@@ -44,6 +49,12 @@ export interface LedrimoCore {
   readAmountEntry(previousText: string, typedText: string): AmountEntry;
   /** The amount field's text once the amount changed (typed text that reads as the amount stays). */
   amountFieldText(text: string, amount: number | null): string;
+  /** Reads the date field's text, day first (DD/MM/YYYY) whatever the locale. */
+  readDateEntry(typed: string): DateEntry;
+  /** The date field's text for a date: the typed text while it reads as that date, else DD/MM/YYYY. */
+  dateFieldText(typed: string, date: string): string;
+  /** The Monday-first grid of a month (month 0 January … 11 December), with the neighbouring months' days. */
+  monthGrid(year: number, month: number): GridDay[];
   /** Today's local date as YYYY-MM-DD. */
   todayText(): string;
   /** "Monday, March 3, 2025" for "2025-03-03"; the text itself when it is no real date. */
@@ -117,6 +128,9 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     formatAmount: (amount) => raw.formatAmount(amount),
     readAmountEntry: (previousText, typedText) => raw.readAmountEntry(previousText, typedText),
     amountFieldText: (text, amount) => raw.amountFieldText(text, amount),
+    readDateEntry: (typed) => raw.readDateEntry(typed),
+    dateFieldText: (typed, date) => raw.dateFieldText(typed, date),
+    monthGrid: (year, month) => raw.monthGrid(year, month),
     todayText: () => raw.todayText(),
     longDate: (date) => raw.longDate(date),
     newCheque: (templateId) => JSON.parse(raw.newCheque(templateId)) as ChequeData,

@@ -213,11 +213,23 @@ export interface AppSnapshot {
   toastMessage: string | null;
   templatePendingDelete: ChequeTemplate | null;
   cannotDeleteMessage: string | null;
+  /** The form differs from the cheque last loaded, saved, printed or started. */
+  hasUnsavedChanges: boolean;
+  /** A load or new cheque waiting for the user's word, since it would drop unsaved changes. */
+  formReplacement: FormReplacement | null;
   today: string;
   dueCount: number;
   totalSavedCount: number;
   canPrint: boolean;
   preview: PreviewPlacement;
+}
+
+export interface FormReplacement {
+  kind: 'loadRecord' | 'printRecord' | 'newCheque';
+  /** The payee of the record to load; empty for a new cheque. */
+  payee: string;
+  /** The record's date, or the new cheque's. */
+  date: string;
 }
 
 export type AppView = 'templateEditor' | 'printDialog' | 'register' | 'calendar';

@@ -15,6 +15,7 @@ import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { CalendarCell, CalendarFilter, ChequeRecord, RecordStatus } from '../core/types';
 import { MONTH_NAMES, shiftMonth } from '../window/month';
+import { useToday } from '../window/today';
 import { RecordStatusSelect } from './RecordStatusSelect';
 import { RegisterHeader } from './RegisterHeader';
 import { SearchBox } from './SearchBox';
@@ -94,11 +95,12 @@ function DayCell({ cell, onSelect }: { cell: CalendarCell; onSelect: () => void 
 
 /**
  * The register by day. Mounted for the life of the window, so the month,
- * selection, filter and search survive closing; "today" is read once.
+ * selection, filter and search survive closing. "Today" is the state's: it
+ * moves at midnight, while the shown month and the selection stay as chosen.
  */
 export function DueCalendar(props: DueCalendarProps) {
   const core = useCore();
-  const [today] = useState(() => core.todayText());
+  const today = useToday();
   const [shown, setShown] = useState(() => ({ year: Number(today.slice(0, 4)), month: Number(today.slice(5, 7)) - 1 }));
   const [selected, setSelected] = useState(today);
   const [filter, setFilter] = useState<CalendarFilter>('all');

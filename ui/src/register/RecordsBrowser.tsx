@@ -13,6 +13,7 @@ import {
 import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { ChequeRecord, RecordFilter, RecordSort, RecordStatus, RegisterRow } from '../core/types';
+import { useToday } from '../window/today';
 import { downloadText } from './download';
 import { RecordStatusSelect } from './RecordStatusSelect';
 import { RegisterHeader } from './RegisterHeader';
@@ -52,12 +53,12 @@ function chequeTypeLabel(type: string): string {
 
 /**
  * The register as a list. It stays mounted for the life of the window, so the
- * filter, search and sort are still there when it opens again; its "today"
- * is read once, when the window starts.
+ * filter, search and sort are still there when it opens again. Its "today"
+ * is the state's, so it moves at midnight with the toolbar's.
  */
 export function RecordsBrowser(props: RecordsBrowserProps) {
   const core = useCore();
-  const [today] = useState(() => core.todayText());
+  const today = useToday();
   const [filter, setFilter] = useState<RecordFilter>('all');
   const [search, setSearch] = useState('');
   const [sort, setSort] = useState<RecordSort>('date-desc');

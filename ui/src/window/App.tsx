@@ -3,6 +3,7 @@ import type { AppState, LedrimoCore } from '../core/core';
 import { CoreContext } from '../core/context';
 import type { KeyValueStore } from '../core/types';
 import { MainWindow } from './MainWindow';
+import { msUntilNextMidnight, TodayContext } from './today';
 
 interface AppProps {
   core: LedrimoCore;
@@ -44,18 +45,35 @@ export function App({ core, store }: AppProps) {
   }, [toast, run]);
 
   // The due alert must appear on the morning a saved cheque falls due, even
-  // when nobody touched the window since yesterday.
+  // when nobody touched the window since yesterday: a new snapshot carries the
+  // new today to every view at midnight. The minute check catches what the
+  // midnight timer misses (a suspended machine, a clock set by hand).
   const today = snapshot.today;
   useEffect(() => {
-    const timer = window.setInterval(() => {
-      if (core.todayText() !== today) setSnapshot(state.snapshot());
-    }, DAY_CHECK_MS);
-    return () => window.clearInterval(timer);
+    const refresh = () => {
+      if (core.todayText() === today) return false;
+      setSnapshot(state.snapshot());
+      return true;
+    };
+    let midnight = 0;
+    const waitForMidnight = () => {
+      midnight = window.setTimeout(() => {
+        if (!refresh()) waitForMidnight();
+      }, msUntilNextMidnight(new Date()));
+    };
+    waitForMidnight();
+    const minute = window.setInterval(refresh, DAY_CHECK_MS);
+    return () => {
+      window.clearTimeout(midnight);
+      window.clearInterval(minute);
+    };
   }, [core, state, today]);
 
   return (
     <CoreContext.Provider value={core}>
-      <MainWindow snapshot={snapshot} state={state} run={run} />
+      <TodayContext.Provider value={today}>
+        <MainWindow snapshot={snapshot} state={state} run={run} />
+      </TodayContext.Provider>
     </CoreContext.Provider>
   );
 }

@@ -12,6 +12,7 @@ import { PrintBar } from './PrintBar';
 import { CannotDeleteNotice, DeleteTemplateConfirmation } from './TemplateNotices';
 import { Toast } from './Toast';
 import { Toolbar } from './Toolbar';
+import { UnsavedChangesNotice } from './UnsavedChangesNotice';
 
 interface MainWindowProps {
   snapshot: AppSnapshot;
@@ -129,6 +130,13 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
           template={snapshot.templatePendingDelete}
           onCancel={() => run((s) => s.cancelDeleteTemplate())}
           onConfirm={() => run((s) => s.confirmDeleteTemplate())}
+        />
+      )}
+      {snapshot.formReplacement && (
+        <UnsavedChangesNotice
+          replacement={snapshot.formReplacement}
+          onKeep={() => run((s) => s.cancelFormReplacement())}
+          onDiscard={() => run((s) => s.confirmFormReplacement())}
         />
       )}
       {snapshot.cannotDeleteMessage !== null && (

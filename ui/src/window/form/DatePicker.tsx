@@ -1,9 +1,10 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ChevronLeft, ChevronRight } from 'lucide-preact';
+import { useCore } from '../../core/context';
 import { MONTH_NAMES, shiftMonth, type Month } from '../month';
 
 // A month grid under the date field, so picking a date works the same in every
-// web view (some show no picker of their own for a date field).
+// web view. Its weeks start on Monday, like the calendar's.
 
 interface DatePickerProps {
   date: string;
@@ -12,7 +13,7 @@ interface DatePickerProps {
   onDismiss: () => void;
 }
 
-const WEEKDAYS = ['Su', 'Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa'];
+const WEEKDAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'];
 
 function monthOf(date: string, fallback: string): Month {
   const match = /^(\d{4})-(\d{2})-\d{2}$/.exec(date) ?? /^(\d{4})-(\d{2})-\d{2}$/.exec(fallback);
@@ -20,12 +21,8 @@ function monthOf(date: string, fallback: string): Month {
   return { year: Number(match[1]), month: Number(match[2]) - 1 };
 }
 
-function dateText(year: number, month: number, day: number): string {
-  const pad = (n: number, width: number) => String(n).padStart(width, '0');
-  return `${pad(year, 4)}-${pad(month + 1, 2)}-${pad(day, 2)}`;
-}
-
 export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) {
+  const core = useCore();
   const [shown, setShown] = useState(() => monthOf(date, today));
   const panel = useRef<HTMLDivElement>(null);
 
@@ -47,12 +44,7 @@ export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) 
   }, [onDismiss]);
 
   const { year, month } = shown;
-  const firstWeekday = new Date(year, month, 1).getDay();
-  const dayCount = new Date(year, month + 1, 0).getDate();
-  const cells: (number | null)[] = [
-    ...Array<null>(firstWeekday).fill(null),
-    ...Array.from({ length: dayCount }, (_, i) => i + 1),
-  ];
+  const cells = core.monthGrid(year, month);
 
   return (
     <div class="date-picker" ref={panel} role="dialog" aria-label="Choose a date" data-testid="date-picker">
@@ -73,9 +65,9 @@ export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) 
             {weekday}
           </span>
         ))}
-        {cells.map((day, index) => {
-          if (day === null) return <span key={`blank-${index}`} />;
-          const text = dateText(year, month, day);
+        {cells.map(({ date: text, day, inShownMonth }) => {
+          // Days of the neighbouring months stay blank: the grid shows one month.
+          if (!inShownMonth) return <span key={text} />;
           const classes = ['date-picker-day', text === date ? 'selected' : '', text === today ? 'today' : '']
             .filter(Boolean)
             .join(' ');
