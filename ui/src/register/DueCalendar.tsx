@@ -18,6 +18,7 @@ import { MONTH_NAMES, shiftMonth } from '../window/month';
 import { RecordStatusSelect } from './RecordStatusSelect';
 import { RegisterHeader } from './RegisterHeader';
 import { SearchBox } from './SearchBox';
+import { useDialogFocus } from '../window/dialog-focus';
 import './register.css';
 
 export interface DueCalendarProps {
@@ -113,6 +114,7 @@ export function DueCalendar(props: DueCalendarProps) {
     () => (isOpen ? state.recordsOnDate(selected, today) : null),
     [isOpen, state, recordsVersion, selected, today],
   );
+  const dialog = useDialogFocus(isOpen, { onEscape: props.onClose });
   if (!isOpen || !month || !day) return null;
 
   const step = (by: number) => setShown((current) => shiftMonth(current, by));
@@ -121,7 +123,7 @@ export function DueCalendar(props: DueCalendarProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
+      <div ref={dialog} class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
         <RegisterHeader
           icon={<Calendar size={22} aria-hidden="true" />}
           titleId="calendar-title"
