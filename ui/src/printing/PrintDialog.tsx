@@ -17,6 +17,7 @@ import type { PrintChoices } from '../core/core';
 import type { CalibrationSettings, ChequeData, ChequeTemplate } from '../core/types';
 import { busyStatus, runPrintAction, type PrintAction, type PrintStatus } from './print-actions';
 import { TurnedPreview } from './TurnedPreview';
+import { useDialogFocus } from '../window/dialog-focus';
 import './print-dialog.css';
 
 export interface PrintDialogProps {
@@ -120,14 +121,7 @@ export function PrintDialog(props: PrintDialogProps) {
     if (action === 'printCheque' && result.state === 'success') latest.current.props.onPrinted?.();
   };
 
-  useEffect(() => {
-    if (!props.isOpen) return undefined;
-    const closeOnEscape = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') latest.current.props.onClose();
-    };
-    document.addEventListener('keydown', closeOnEscape);
-    return () => document.removeEventListener('keydown', closeOnEscape);
-  }, [props.isOpen]);
+  const dialog = useDialogFocus(props.isOpen, { onEscape: () => latest.current.props.onClose() });
 
   if (!props.isOpen) return null;
 
@@ -139,7 +133,7 @@ export function PrintDialog(props: PrintDialogProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
+      <div ref={dialog} class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
         <header class="dialog-header">
           <Printer size={20} aria-hidden="true" />
           <h2 id="print-dialog-title">Print Cheque Preview ({template.name})</h2>

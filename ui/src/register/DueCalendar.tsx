@@ -19,6 +19,7 @@ import { useToday } from '../window/today';
 import { RecordStatusSelect } from './RecordStatusSelect';
 import { RegisterHeader } from './RegisterHeader';
 import { SearchBox } from './SearchBox';
+import { useDialogFocus } from '../window/dialog-focus';
 import './register.css';
 
 export interface DueCalendarProps {
@@ -115,6 +116,7 @@ export function DueCalendar(props: DueCalendarProps) {
     () => (isOpen ? state.recordsOnDate(selected, today) : null),
     [isOpen, state, recordsVersion, selected, today],
   );
+  const dialog = useDialogFocus(isOpen, { onEscape: props.onClose });
   if (!isOpen || !month || !day) return null;
 
   const step = (by: number) => setShown((current) => shiftMonth(current, by));
@@ -123,7 +125,7 @@ export function DueCalendar(props: DueCalendarProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
+      <div ref={dialog} class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
         <RegisterHeader
           icon={<Calendar size={22} aria-hidden="true" />}
           titleId="calendar-title"

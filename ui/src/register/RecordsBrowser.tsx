@@ -19,6 +19,7 @@ import { RecordStatusSelect } from './RecordStatusSelect';
 import { RegisterHeader } from './RegisterHeader';
 import { SearchBox } from './SearchBox';
 import { VirtualRows } from './VirtualRows';
+import { useDialogFocus } from '../window/dialog-focus';
 import './register.css';
 
 export interface RecordsBrowserProps {
@@ -68,6 +69,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
     () => (props.isOpen ? state.queryRegister({ filter, search, sort }, today) : null),
     [props.isOpen, state, recordsVersion, filter, search, sort, today],
   );
+  const dialog = useDialogFocus(props.isOpen, { onEscape: props.onClose });
   if (!props.isOpen || !summary) return null;
 
   const { counts } = summary;
@@ -155,7 +157,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
 
   return (
     <div class="backdrop backdrop-blur">
-      <div class="dialog register-dialog" role="dialog" aria-modal="true" aria-labelledby="register-title" data-testid="records-browser">
+      <div ref={dialog} class="dialog register-dialog" role="dialog" aria-modal="true" aria-labelledby="register-title" data-testid="records-browser">
         <RegisterHeader
           icon={<BookOpen size={22} aria-hidden="true" />}
           titleId="register-title"

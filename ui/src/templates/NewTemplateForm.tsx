@@ -3,6 +3,7 @@
 import { X } from 'lucide-preact';
 import { useCore } from '../core/context';
 import { TemplateThumbnail } from './TemplateThumbnail';
+import { useDialogFocus } from '../window/dialog-focus';
 
 /** The form's choice for a blank cheque without a background. */
 export const CUSTOM_BANK = 'custom';
@@ -20,9 +21,11 @@ export function NewTemplateForm({ bankId, name, onChooseBank, onChangeName, onCl
   const core = useCore();
   const banks = core.bankTemplates();
   const chosen = banks.find((bank) => bank.id === bankId);
+  const dialog = useDialogFocus<HTMLFormElement>(true, { onEscape: onClose });
   return (
     <div class="backdrop">
       <form
+        ref={dialog}
         class="new-template-form"
         role="dialog"
         aria-modal="true"

@@ -8,6 +8,7 @@ import { FieldPositionsTab } from './FieldPositionsTab';
 import { CUSTOM_BANK, NewTemplateForm } from './NewTemplateForm';
 import { PrinterTab } from './PrinterTab';
 import { useWorkingCopy } from './working-copy';
+import { useDialogFocus } from '../window/dialog-focus';
 import './template-editor.css';
 
 export interface TemplateEditorProps {
@@ -45,6 +46,7 @@ export function TemplateEditor(props: TemplateEditorProps) {
   const [formBank, setFormBank] = useState('boc');
   const [formName, setFormName] = useState('');
 
+  const dialog = useDialogFocus(props.isOpen, { onEscape: props.onClose });
   if (!props.isOpen) return null;
 
   const canDelete = props.templates.length > 1;
@@ -90,7 +92,7 @@ export function TemplateEditor(props: TemplateEditorProps) {
   return (
     <>
       <div class="backdrop backdrop-blur">
-        <div class="dialog template-editor" role="dialog" aria-modal="true" aria-labelledby="template-editor-title" data-testid="template-editor">
+        <div ref={dialog} class="dialog template-editor" role="dialog" aria-modal="true" aria-labelledby="template-editor-title" data-testid="template-editor">
           <header class="dialog-header">
             <SlidersVertical size={20} aria-hidden="true" />
             <h2 id="template-editor-title">Cheque Dimensions &amp; Alignment</h2>

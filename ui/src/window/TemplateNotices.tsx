@@ -1,6 +1,7 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
 import { Trash2, TriangleAlert } from 'lucide-preact';
 import type { ChequeTemplate } from '../core/types';
+import { useDialogFocus } from './dialog-focus';
 import { templateSizeText } from './template-size';
 
 // The confirmation before a template is deleted and the notice when it cannot
@@ -12,17 +13,12 @@ interface DeleteConfirmationProps {
   onConfirm: () => void;
 }
 
-function useInitialFocus<T extends HTMLElement>() {
-  const ref = useRef<T>(null);
-  useEffect(() => ref.current?.focus(), []);
-  return ref;
-}
-
 export function DeleteTemplateConfirmation({ template, onCancel, onConfirm }: DeleteConfirmationProps) {
-  const cancel = useInitialFocus<HTMLButtonElement>();
+  const cancel = useRef<HTMLButtonElement>(null);
+  const notice = useDialogFocus(true, { initialFocus: cancel });
   return (
     <div class="backdrop notice-layer">
-      <div class="notice" role="alertdialog" aria-modal="true" aria-labelledby="delete-template-title">
+      <div ref={notice} class="notice" role="alertdialog" aria-modal="true" aria-labelledby="delete-template-title">
         <Trash2 class="notice-icon notice-icon-red" size={28} aria-hidden="true" />
         <h2 id="delete-template-title">Delete Template</h2>
         <p>Are you sure you want to remove this template?</p>
@@ -44,10 +40,11 @@ export function DeleteTemplateConfirmation({ template, onCancel, onConfirm }: De
 }
 
 export function CannotDeleteNotice({ message, onDismiss }: { message: string; onDismiss: () => void }) {
-  const ok = useInitialFocus<HTMLButtonElement>();
+  const ok = useRef<HTMLButtonElement>(null);
+  const notice = useDialogFocus(true, { initialFocus: ok });
   return (
     <div class="backdrop notice-layer">
-      <div class="notice" role="alertdialog" aria-modal="true" aria-labelledby="cannot-delete-title">
+      <div ref={notice} class="notice" role="alertdialog" aria-modal="true" aria-labelledby="cannot-delete-title">
         <TriangleAlert class="notice-icon notice-icon-amber" size={28} aria-hidden="true" />
         <h2 id="cannot-delete-title">Cannot Delete</h2>
         <p>{message}</p>
