@@ -1,6 +1,7 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
 import { FilePen } from 'lucide-preact';
 import type { FormReplacement } from '../core/types';
+import { useDialogFocus } from './dialog-focus';
 
 // Asked before a loaded record or a new cheque would replace typing that is
 // not saved. Lies above everything, like the template notices; only its own
@@ -20,10 +21,11 @@ function replacementText({ kind, payee, date }: FormReplacement): string {
 
 export function UnsavedChangesNotice({ replacement, onKeep, onDiscard }: UnsavedChangesNoticeProps) {
   const keep = useRef<HTMLButtonElement>(null);
-  useEffect(() => keep.current?.focus(), []);
+  const notice = useDialogFocus(true, { initialFocus: keep });
   return (
     <div class="backdrop notice-layer">
       <div
+        ref={notice}
         class="notice"
         role="alertdialog"
         aria-modal="true"
