@@ -11,8 +11,9 @@ export function PrintableText({ field, text }: { field: PrintedField; text: stri
   if (text === '') return null;
   const runs = core.printableRuns(field, text);
   if (runs.every((run) => run.printable)) return <>{text}</>;
+  // One inline box, so a flex container lays the text out as one line.
   return (
-    <>
+    <span>
       {runs.map((run, index) =>
         run.printable ? (
           run.text
@@ -22,6 +23,6 @@ export function PrintableText({ field, text }: { field: PrintedField; text: stri
           </mark>
         ),
       )}
-    </>
+    </span>
   );
 }
