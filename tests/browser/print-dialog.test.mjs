@@ -57,9 +57,10 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
   const question = (page) => page.locator('[data-testid="print-question"]');
 
   /** Answers the open question with the button named `name`; resolves with its title and text. */
-  async function answerQuestion(page, name) {
+  async function answerQuestion(page, name, screenshotName) {
     const shown = question(page);
     await shown.waitFor();
+    if (screenshotName) await screenshot(page, screenshotName);
     const asked = { title: await shown.locator('h2').innerText(), text: await shown.locator('p').innerText() };
     await shown.getByRole('button', { name, exact: true }).click();
     assert.equal(await shown.count(), 0);
@@ -155,7 +156,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       const notPrinted = await actionOpeningTab(page, 'Print Cheque Now');
       assert.deepEqual([notPrinted.file.type, notPrinted.file.head], ['application/pdf', '%PDF-']);
       assert.equal(notPrinted.status, 'PDF opened for printing in browser.');
-      assert.deepEqual(await answerQuestion(page, 'No'), {
+      assert.deepEqual(await answerQuestion(page, 'No', 'print-question-browser'), {
         title: 'Did the cheque print correctly?',
         text: 'Only a cheque that printed correctly is recorded as printed in the register.',
       });
@@ -230,7 +231,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       const time = new Intl.DateTimeFormat('en-GB', { ...zone, hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
       const when = `${day.format(printedAt)} at ${time.format(printedAt)}`;
       await button('Print Cheque Now').click();
-      assert.deepEqual(await answerQuestion(page, 'Cancel'), {
+      assert.deepEqual(await answerQuestion(page, 'Cancel', 'print-question-reprint'), {
         title: 'Print Again?',
         text: `This cheque was already printed on ${when}. Print it again?`,
       });
