@@ -91,6 +91,10 @@ OptionRead readValueOption(std::span<const std::string_view> args, size_t& i, st
 
 OptionRead readPrintOption(std::span<const std::string_view> args, size_t& i, PrintOptions& options,
                            std::string& message) {
+  if (args[i] == "--allow-unprintable") {
+    options.allowUnprintable = true;
+    return OptionRead::Taken;
+  }
   const std::pair<std::string_view, std::optional<std::string_view>*> named[] = {
       {"--template", &options.templatePath}, {"--calibration", &options.calibrationPath},
       {"--feed", &options.feedStyle},        {"--tray", &options.trayAlignment},
@@ -130,12 +134,21 @@ Result<PrintInputs> readPrintInputs(const PrintOptions& options) {
 }
 
 int deliverDocument(std::string_view command, const Result<PrintDocument>& rendered,
-                    std::string_view outputPath, std::ostream& err) {
+                    const PrintOptions& options, std::ostream& err) {
   if (!rendered) {
     err << "ledrimo-cli " << command << ": " << rendered.error() << "\n";
     return kExitFailure;
   }
-  if (const Status written = writeWholeFile(std::string(outputPath), rendered.value().bytes);
+  if (!options.allowUnprintable) {
+    if (const std::optional<std::string> notice =
+            unprintableNotice(rendered.value().unprintableTexts)) {
+      err << "ledrimo-cli " << command << ": " << *notice
+          << " Nothing written; --allow-unprintable writes the file with \"?\" in their place.\n";
+      return kExitUnprintable;
+    }
+  }
+  const std::string outputPath(*options.outputPath);
+  if (const Status written = writeWholeFile(outputPath, rendered.value().bytes);
       !written) {
     err << "ledrimo-cli " << command << ": " << written.error() << "\n";
     return kExitFailure;

@@ -25,6 +25,9 @@ struct PrintOptions {
   std::optional<std::string_view> feedStyle;
   std::optional<std::string_view> trayAlignment;
   std::optional<std::string_view> outputPath;
+  // Write the file even when a text holds characters no print font can draw
+  // (they come out as "?").
+  bool allowUnprintable = false;
 };
 
 enum class OptionRead { Taken, NotMine, Failed };
@@ -35,7 +38,7 @@ OptionRead readValueOption(std::span<const std::string_view> args, size_t& i, st
                            std::optional<std::string_view>& value, std::string& message);
 
 // One of the shared options at args[i]: --template, --calibration, --feed,
-// --tray, -o/--output.
+// --tray, -o/--output, --allow-unprintable.
 OptionRead readPrintOption(std::span<const std::string_view> args, size_t& i, PrintOptions& options,
                            std::string& message);
 
@@ -50,9 +53,10 @@ struct PrintInputs {
 };
 Result<PrintInputs> readPrintInputs(const PrintOptions& options);
 
-// Writes the rendered file to the output path and warns about characters
-// that could not be printed; the exit status.
+// Writes the rendered file to the output path; the exit status. A file
+// holding characters no print font can draw is refused (nothing written)
+// unless the options allow it, and then written with a warning.
 int deliverDocument(std::string_view command, const Result<PrintDocument>& rendered,
-                    std::string_view outputPath, std::ostream& err);
+                    const PrintOptions& options, std::ostream& err);
 
 }  // namespace ledrimo::cli

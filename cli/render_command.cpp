@@ -52,7 +52,7 @@ int runRender(std::span<const std::string_view> args, std::ostream& out, std::os
       kCommand,
       renderChequePdf(cheque, inputs.value().chequeTemplate, inputs.value().calibration,
                       options.feedStyle, options.trayAlignment),
-      *options.outputPath, err);
+      options, err);
 }
 
 }  // namespace ledrimo::cli

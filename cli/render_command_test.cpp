@@ -169,18 +169,32 @@ TEST(CliRender, WritesNothingWhenRenderingOrWritingFails) {
   }
 }
 
-TEST(CliRender, WarnsAboutCharactersThePrinterFontsCannotShow) {
+TEST(CliRender, RefusesCharactersThePrintCannotDrawUnlessAllowed) {
   TempFolder folder;
   Json chequeJson = sampleChequeJson();
   chequeJson["payee"] = "\u0DC1\u0DCA\u0DBB\u0DD3 Traders";
   const std::string cheque = folder.write("cheque.json", chequeJson.dump());
-  const std::string output = folder.file("out.pdf");
-  const Outcome outcome = runWith({"render", "--cheque", cheque, "-o", output});
-  EXPECT_EQ(0, outcome.status);
-  EXPECT_EQ(1u, lineCount(outcome.err));
-  EXPECT_NE(std::string::npos, outcome.err.find("ledrimo-cli render: warning:")) << outcome.err;
-  EXPECT_NE(std::string::npos, outcome.err.find("\u0DC1")) << outcome.err;
-  EXPECT_TRUE(testing_support::qpdfAccepts(output));
+
+  const std::string refused = folder.file("refused.pdf");
+  const Outcome refusal = runWith({"render", "--cheque", cheque, "-o", refused});
+  EXPECT_EQ(3, refusal.status);
+  EXPECT_EQ(1u, lineCount(refusal.err)) << refusal.err;
+  EXPECT_EQ(0u, refusal.err.find("ledrimo-cli render: Cannot print: the payee holds \"\u0DC1\", "))
+      << refusal.err;
+  EXPECT_NE(std::string::npos, refusal.err.find("--allow-unprintable")) << refusal.err;
+  EXPECT_FALSE(std::filesystem::exists(refused));
+
+  const std::string allowed = folder.file("allowed.pdf");
+  const Outcome warning =
+      runWith({"render", "--allow-unprintable", "--cheque", cheque, "-o", allowed});
+  EXPECT_EQ(0, warning.status);
+  EXPECT_EQ(1u, lineCount(warning.err));
+  EXPECT_NE(std::string::npos, warning.err.find("ledrimo-cli render: warning:")) << warning.err;
+  EXPECT_NE(std::string::npos, warning.err.find("\u0DC1")) << warning.err;
+  EXPECT_TRUE(testing_support::qpdfAccepts(allowed));
+
+  const Outcome help = runWith({"render", "--help"});
+  EXPECT_NE(std::string::npos, help.out.find("--allow-unprintable")) << help.out;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ int runTestSheet(std::span<const std::string_view> args, std::ostream& out, std:
       kCommand,
       renderTestSheetPdf(inputs.value().chequeTemplate, inputs.value().calibration,
                          options.feedStyle, rulerTest, options.trayAlignment),
-      *options.outputPath, err);
+      options, err);
 }
 
 }  // namespace ledrimo::cli

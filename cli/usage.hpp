@@ -7,6 +7,7 @@ namespace ledrimo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUnprintable = 3;
 
 inline constexpr std::string_view kUsage =
     "Usage: ledrimo-cli COMMAND [OPTIONS]\n"
@@ -16,10 +17,10 @@ inline constexpr std::string_view kUsage =
     "      Print the amount in words as it is written on a cheque.\n"
     "      AMOUNT is a non-negative decimal number with at most two decimals.\n"
     "  render --cheque C.json [--template T.json] [--calibration K.json]\n"
-    "         [--feed STYLE] [--tray ALIGN] -o OUT.pdf\n"
+    "         [--feed STYLE] [--tray ALIGN] [--allow-unprintable] -o OUT.pdf\n"
     "      Write the cheque's A4 print file.\n"
     "  test-sheet [--template T.json] [--calibration K.json] [--feed STYLE]\n"
-    "             [--tray ALIGN] [--ruler | --sheet] -o OUT.pdf\n"
+    "             [--tray ALIGN] [--ruler | --sheet] [--allow-unprintable] -o OUT.pdf\n"
     "      Write the A4 ruler test for plain paper (--ruler, the default) or the\n"
     "      alignment test sheet for a cheque leaf (--sheet).\n"
     "\n"
@@ -30,10 +31,17 @@ inline constexpr std::string_view kUsage =
     "      horizontal); ALIGN is left, center or right (anything else: center).\n"
     "      Without --feed or --tray the calibration's choices apply.\n"
     "\n"
+    "      A payee, amount in words or template name holding a character that\n"
+    "      no print font can draw is refused: a message names the characters and\n"
+    "      the field, nothing is written, and the exit status is 3.\n"
+    "      --allow-unprintable writes the file anyway, with \"?\" in their\n"
+    "      place, and warns.\n"
+    "\n"
     "Options:\n"
     "  -h, --help   Show this help.\n"
     "\n"
     "Exit status: 0 done, 1 the file could not be made or written, 2 a usage\n"
-    "error or an input file that cannot be read.\n";
+    "error or an input file that cannot be read, 3 a text the print cannot\n"
+    "draw (see --allow-unprintable).\n";
 
 }  // namespace ledrimo::cli

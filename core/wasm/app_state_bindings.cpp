@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "js_store.hpp"
+#include "ledrimo/printing/reprint.hpp"
 #include "ledrimo/register/calendar.hpp"
 #include "ledrimo/register/register_csv.hpp"
 #include "ledrimo/register/register_query.hpp"
@@ -128,6 +129,10 @@ class AppStateJs {
   void onResetForm() { state_.onResetForm(); }
   void onDeleteSavedPayee(std::string name) { state_.onDeleteSavedPayee(name); }
   void onPrinted() { state_.onPrinted(); }
+  // The question before printing the form's cheque again; empty when none.
+  std::string reprintQuestion() const {
+    return ledrimo::reprintQuestion(state_.records(), state_.currentCheque()).value_or("");
+  }
 
   void onSelectTemplate(std::string id) { state_.onSelectTemplate(id); }
   void onSaveTemplate(std::string templateJson) { state_.onSaveTemplate(parsedJson(templateJson)); }
@@ -260,6 +265,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onResetForm", &AppStateJs::onResetForm)
       .function("onDeleteSavedPayee", &AppStateJs::onDeleteSavedPayee)
       .function("onPrinted", &AppStateJs::onPrinted)
+      .function("reprintQuestion", &AppStateJs::reprintQuestion)
       .function("onSelectTemplate", &AppStateJs::onSelectTemplate)
       .function("onSaveTemplate", &AppStateJs::onSaveTemplate)
       .function("onCreateTemplate", &AppStateJs::onCreateTemplate)

@@ -31,6 +31,8 @@ export interface RawAppState {
   onResetForm(): void;
   onDeleteSavedPayee(name: string): void;
   onPrinted(): void;
+  /** The question before printing the form's cheque again; empty when it was not printed. */
+  reprintQuestion(): string;
   onSelectTemplate(id: string): void;
   onSaveTemplate(templateJson: string): void;
   onCreateTemplate(name: string, bankName: string, bgImage: string): void;
@@ -65,7 +67,15 @@ export interface RawAppState {
 }
 
 export type RawDocumentResult =
-  | { ok: true; bytes: Uint8Array; widthMm: number; heightMm: number; unprintableCharacters: string[] }
+  | {
+      ok: true;
+      bytes: Uint8Array;
+      widthMm: number;
+      heightMm: number;
+      unprintableCharacters: string[];
+      unprintableTexts: { field: 'payee' | 'amountInWords' | 'templateName'; characters: string[] }[];
+      unprintableNotice: string | null;
+    }
   | { ok: false; error: string };
 
 export interface RawAmountEntry {
@@ -119,6 +129,7 @@ export interface RawCoreModule {
   renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
+  printableRuns(field: string, text: string): { text: string; printable: boolean }[];
   initialPrintChoices(calibrationJson: string): RawPrintChoices;
   calibrationWithPrintChoices(calibrationJson: string, printer: string, feedStyle: string, trayAlignment: string): string;
   printerListAfterLoading(systemPrinters: unknown, selected: string): RawPrinterList;

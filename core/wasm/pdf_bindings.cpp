@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ledrimo/layout/cheque_pdf.hpp"
+#include "ledrimo/layout/printable_text.hpp"
 
 #include "json_text.hpp"
 
@@ -22,7 +23,15 @@ std::optional<std::string_view> given(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
 }
 
-// {ok: true, bytes: Uint8Array, widthMm, heightMm, unprintableCharacters} or {ok: false, error}.
+val textList(const std::vector<std::string>& texts) {
+  val list = val::array();
+  for (const std::string& text : texts) list.call<void>("push", text);
+  return list;
+}
+
+// {ok: true, bytes: Uint8Array, widthMm, heightMm, unprintableCharacters,
+// unprintableTexts: [{field, characters}], unprintableNotice: text or null}
+// or {ok: false, error}.
 val documentResult(const Result<PrintDocument>& result) {
   val out = val::object();
   if (!result.ok()) {
@@ -36,12 +45,35 @@ val documentResult(const Result<PrintDocument>& result) {
   out.set("bytes", view.call<val>("slice"));  // a copy owned by JavaScript
   out.set("widthMm", document.widthMm);
   out.set("heightMm", document.heightMm);
-  val unprintable = val::array();
-  for (const std::string& character : document.unprintableCharacters) {
-    unprintable.call<void>("push", character);
+  out.set("unprintableCharacters", textList(document.unprintableCharacters));
+  val texts = val::array();
+  for (const UnprintableText& text : document.unprintableTexts) {
+    val entry = val::object();
+    entry.set("field", std::string(printedFieldName(text.field)));
+    entry.set("characters", textList(text.characters));
+    texts.call<void>("push", entry);
   }
-  out.set("unprintableCharacters", unprintable);
+  out.set("unprintableTexts", texts);
+  const std::optional<std::string> notice = unprintableNotice(document.unprintableTexts);
+  out.set("unprintableNotice", notice ? val(*notice) : val::null());
   return out;
+}
+
+// [{text, printable}] of a field's text as the print draws it; an unknown
+// field is one printable run (nothing to mark).
+val printableRunsJs(std::string field, std::string text) {
+  val runs = val::array();
+  const std::optional<PrintedField> known = parsePrintedField(field);
+  const std::vector<pdf::TextRun> found =
+      known ? printableRuns(*known, text) : std::vector<pdf::TextRun>{{text, true}};
+  for (const pdf::TextRun& run : found) {
+    if (run.text.empty()) continue;
+    val entry = val::object();
+    entry.set("text", run.text);
+    entry.set("printable", run.printable);
+    runs.call<void>("push", entry);
+  }
+  return runs;
 }
 
 val renderChequePdfJs(std::string chequeJson, std::string templateJson,
@@ -72,6 +104,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
   emscripten::function("renderChequePdf", &renderChequePdfJs);
   emscripten::function("renderTestSheetPdf", &renderTestSheetPdfJs);
   emscripten::function("pageGeometry", &pageGeometryJs);
+  emscripten::function("printableRuns", &printableRunsJs);
 }
 
 }  // namespace ledrimo::wasm

@@ -15,6 +15,58 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
   const storedCalibration = async (page) => JSON.parse((await readStorage(page)).cheque_desktop_calibration);
   const text = (page, selector) => page.locator(selector).innerText();
 
+  /**
+   * A desktop bridge whose every answer the test gives by hand, standing in
+   * for the host to reach answers a real print queue does not give on
+   * demand. `initial` seeds the host's store.
+   */
+  async function handDrivenBridge(app, initial = {}) {
+    const { page, context } = app;
+    await context.addInitScript((seed) => {
+      const stored = { ...seed };
+      const calls = [];
+      const pending = [];
+      Object.assign(window, { __stored: stored, __calls: calls, __pending: pending, __LEDRIMO_NATIVE__: true });
+      window.__LEDRIMO_BRIDGE__ = {
+        invoke: (command, args = {}) => {
+          calls.push({ command, printerName: args.printerName, bytes: Array.isArray(args.bytes) ? args.bytes.length : 0 });
+          return new Promise((resolve, reject) => pending.push({ command, resolve, reject }));
+        },
+        store: { getAll: async () => ({ ...stored }), set: async (key, value) => ((stored[key] = value), true) },
+      };
+    }, initial);
+    await app.reload();
+    return {
+      answer: (command, how, value) =>
+        page.evaluate(
+          ([command, how, value]) => {
+            const index = window.__pending.findIndex((call) => call.command === command);
+            if (index < 0) throw new Error(`no pending ${command}`);
+            const [call] = window.__pending.splice(index, 1);
+            if (how === 'resolve') call.resolve(value);
+            else call.reject(value === null ? undefined : new Error(value));
+          },
+          [command, how, value],
+        ),
+      stored: (key) => page.evaluate((name) => window.__stored[name], key),
+      /** The commands sent so far, printer-list requests left out. */
+      printCommands: () => page.evaluate(() => window.__calls.map((call) => call.command).filter((command) => command !== 'get_system_printers')),
+    };
+  }
+
+  const question = (page) => page.locator('[data-testid="print-question"]');
+
+  /** Answers the open question with the button named `name`; resolves with its title and text. */
+  async function answerQuestion(page, name, screenshotName) {
+    const shown = question(page);
+    await shown.waitFor();
+    if (screenshotName) await screenshot(page, screenshotName);
+    const asked = { title: await shown.locator('h2').innerText(), text: await shown.locator('p').innerText() };
+    await shown.getByRole('button', { name, exact: true }).click();
+    assert.equal(await shown.count(), 0);
+    return asked;
+  }
+
   async function compose(page, payee, amount) {
     await page.locator('#payee').fill(payee);
     await page.locator('#amount').pressSequentially(amount);
@@ -81,7 +133,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
     }
   });
 
-  it('opens every print file in a new tab; only "Print Cheque Now" records the cheque as printed', async () => {
+  it('opens every print file in a new tab; only "Print Cheque Now" answered "Yes" records the cheque as printed', async () => {
     const app = await openApp(browser);
     try {
       const { page } = app;
@@ -99,9 +151,26 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
         assert.deepEqual(await records(), [], `${button} records nothing`);
       }
 
+      // A browser tab cannot tell whether the cheque printed: the user is
+      // asked, and only "Yes" records it.
+      const notPrinted = await actionOpeningTab(page, 'Print Cheque Now');
+      assert.deepEqual([notPrinted.file.type, notPrinted.file.head], ['application/pdf', '%PDF-']);
+      assert.equal(notPrinted.status, 'PDF opened for printing in browser.');
+      assert.deepEqual(await answerQuestion(page, 'No', 'print-question-browser'), {
+        title: 'Did the cheque print correctly?',
+        text: 'Only a cheque that printed correctly is recorded as printed in the register.',
+      });
+      assert.equal(await text(page, '[data-testid="print-status"]'), 'Not recorded as printed: the cheque did not print correctly.');
+      assert.match(await page.locator('[data-testid="print-status"]').getAttribute('class'), /print-status-error/);
+      assert.deepEqual(await records(), []);
+      assert.equal((await readStorage(page)).cheque_desktop_payees, undefined, 'nothing remembered either');
+      assert.equal(await page.locator('[data-testid="toast"]').count(), 0);
+
       const printed = await actionOpeningTab(page, 'Print Cheque Now');
       assert.deepEqual([printed.file.type, printed.file.head], ['application/pdf', '%PDF-']);
       assert.equal(printed.status, 'PDF opened for printing in browser.');
+      assert.equal(await records().then((list) => list.length), 0, 'not recorded before the answer');
+      assert.equal((await answerQuestion(page, 'Yes')).title, 'Did the cheque print correctly?');
       assert.match(await page.locator('[data-testid="print-status"]').getAttribute('class'), /print-status-success/);
       const saved = await records();
       assert.equal(saved.length, 1);
@@ -120,38 +189,11 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
     }
   });
 
-  it('follows the desktop bridge\'s answers: busy buttons, late results after closing, texts and failures', async () => {
+  it('follows the desktop bridge\'s answers: busy buttons, late results after closing, printing again, texts and failures', async () => {
     const app = await openApp(browser);
     try {
-      const { page, context } = app;
-      // A bridge whose every answer the test gives by hand, standing in for the
-      // host to reach answers a real print queue does not give on demand.
-      await context.addInitScript(() => {
-        const stored = {};
-        const calls = [];
-        const pending = [];
-        Object.assign(window, { __stored: stored, __calls: calls, __pending: pending, __LEDRIMO_NATIVE__: true });
-        window.__LEDRIMO_BRIDGE__ = {
-          invoke: (command, args = {}) => {
-            calls.push({ command, printerName: args.printerName, bytes: Array.isArray(args.bytes) ? args.bytes.length : 0 });
-            return new Promise((resolve, reject) => pending.push({ command, resolve, reject }));
-          },
-          store: { getAll: async () => ({ ...stored }), set: async (key, value) => ((stored[key] = value), true) },
-        };
-      });
-      await app.reload();
-      const answer = (command, how, value) =>
-        page.evaluate(
-          ([command, how, value]) => {
-            const index = window.__pending.findIndex((call) => call.command === command);
-            if (index < 0) throw new Error(`no pending ${command}`);
-            const [call] = window.__pending.splice(index, 1);
-            if (how === 'resolve') call.resolve(value);
-            else call.reject(value === null ? undefined : new Error(value));
-          },
-          [command, how, value],
-        );
-      const stored = (key) => page.evaluate((name) => window.__stored[name], key);
+      const { page } = app;
+      const { answer, stored, printCommands } = await handDrivenBridge(app);
       const status = () => text(page, '[data-testid="print-status"]');
       const button = (name) => page.getByRole('button', { name, exact: true });
 
@@ -180,15 +222,36 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       await page.locator('[data-testid="toolbar-print"]').click();
       assert.equal(await page.locator('[data-testid="print-status"]').count(), 0, 'opening again starts idle');
       await answer('get_system_printers', 'resolve', ['Office', 'PDFQ']);
+
+      // The printed cheque is still in the form: printing it again asks
+      // first, naming when it was printed in local time.
+      const printedAt = new Date(first[0].printedAt);
+      const zone = { timeZone: 'Asia/Colombo' };
+      const day = new Intl.DateTimeFormat('en-US', { ...zone, weekday: 'long', month: 'long', day: 'numeric', year: 'numeric' });
+      const time = new Intl.DateTimeFormat('en-GB', { ...zone, hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+      const when = `${day.format(printedAt)} at ${time.format(printedAt)}`;
       await button('Print Cheque Now').click();
+      assert.deepEqual(await answerQuestion(page, 'Cancel', 'print-question-reprint'), {
+        title: 'Print Again?',
+        text: `This cheque was already printed on ${when}. Print it again?`,
+      });
+      assert.deepEqual(await printCommands(), ['print_pdf_direct'], 'cancelled: nothing more sent');
+      assert.equal(await page.locator('[data-testid="print-status"]').count(), 0);
+      assert.equal(JSON.parse(await stored('cheque_desktop_records'))[0].printedAt, first[0].printedAt);
+
+      await button('Print Cheque Now').click();
+      await answerQuestion(page, 'Print Again');
+      assert.deepEqual(await printCommands(), ['print_pdf_direct', 'print_pdf_direct']);
       await answer('print_pdf_direct', 'resolve', 'Sent to printer: request id is Office-7 (1 file(s))');
       assert.equal(await status(), 'Sent to printer: request id is Office-7 (1 file(s))');
 
       await button('Print Cheque Now').click();
+      await answerQuestion(page, 'Print Again');
       await answer('print_pdf_direct', 'reject', 'lp error: lp: Error - no room');
       assert.equal(await status(), 'lp error: lp: Error - no room');
       assert.match(await page.locator('[data-testid="print-status"]').getAttribute('class'), /print-status-error/);
       await button('Print Cheque Now').click();
+      await answerQuestion(page, 'Print Again');
       await answer('print_pdf_direct', 'reject', null);
       assert.equal(await status(), 'Printing failed. Please check printer connection.');
       const afterFailures = JSON.parse(await stored('cheque_desktop_records'));
@@ -215,6 +278,53 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       assert.equal(await page.locator('[data-testid="printer-select"]').inputValue(), 'Office');
       assert.equal(app.errors.length, 1);
       assert.match(app.errors[0], /Could not load native printers:/);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it('refuses to print a payee holding a character no font has, naming it, and marks it on the preview', async () => {
+    const app = await openApp(browser);
+    try {
+      const { page } = app;
+      const { answer, stored, printCommands } = await handDrivenBridge(app);
+      const status = page.locator('[data-testid="print-status"]');
+      const button = (name) => page.getByRole('button', { name, exact: true });
+
+      await page.locator('#payee').fill('Paid ✓ Traders');
+      await page.locator('#amount').pressSequentially('1500');
+      const payee = page.locator('[data-testid="cheque-preview"] [data-testid="preview-payee"]');
+      assert.equal(await payee.innerText(), '** Paid ✓ Traders **');
+      const marked = payee.locator('[data-testid="unprintable"]');
+      assert.deepEqual(await marked.allInnerTexts(), ['✓']);
+      assert.equal(await marked.isVisible(), true);
+      assert.notEqual(
+        await marked.evaluate((mark) => getComputedStyle(mark).backgroundColor),
+        await payee.evaluate((text) => getComputedStyle(text).backgroundColor),
+        'the mark stands out from the text around it',
+      );
+      assert.equal(await page.locator('[data-testid="preview-words"] [data-testid="unprintable"]').count(), 0);
+      await screenshot(page, 'unprintable-payee');
+
+      await page.locator('[data-testid="toolbar-print"]').click();
+      await answer('get_system_printers', 'resolve', ['Office']);
+      const notice = 'Cannot print: the payee holds "✓", which no print font can draw. Replace it and try again.';
+      for (const name of ['Print Cheque Now', 'Print Dialog']) {
+        await button(name).click();
+        assert.equal(await status.innerText(), notice, name);
+        assert.match(await status.getAttribute('class'), /print-status-error/, name);
+        assert.equal(await page.locator('[data-testid="print-question"]').count(), 0, name);
+      }
+      assert.deepEqual(await printCommands(), [], 'nothing sent');
+      assert.equal(await stored('cheque_desktop_records'), '[]', 'nothing recorded');
+      assert.equal(await stored('cheque_desktop_payees'), undefined, 'nothing remembered');
+      assert.equal(await page.locator('[data-testid="toast"]').count(), 0);
+
+      // The test sheets print no cheque text, only the template's name.
+      await button('Test Sheet').click();
+      await answer('print_pdf_direct', 'resolve', '');
+      assert.equal(await status.innerText(), 'Calibration test sheet sent to printer.');
+      assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
     }

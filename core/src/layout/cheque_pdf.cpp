@@ -108,29 +108,33 @@ void drawDate(PdfDocument& document, std::string_view date, const ChequeTemplate
 }
 
 void drawPayee(PdfDocument& document, std::string_view payee, const ChequeTemplate& chequeTemplate,
-               const Composition& composition) {
+               const Composition& composition, UnprintableReport& report) {
   const std::string text = applyStarProtection(payee, composition.stars);
   if (text.empty()) return;
   const FieldPoint at = fieldPoint(chequeTemplate, "payee", {18, 20.5}, composition.offsets);
-  document.setFont(Font::Helvetica, fontSizePt(chequeTemplate, "payee", 12.5, composition));
-  document.text(text, at.xMm, at.yMm, Align::Left, Anchor::Top);
+  document.setFont(printedFieldFont(PrintedField::Payee),
+                   fontSizePt(chequeTemplate, "payee", 12.5, composition));
+  report.add(PrintedField::Payee, document.text(text, at.xMm, at.yMm, Align::Left, Anchor::Top));
 }
 
 void drawAmountInWords(PdfDocument& document, std::string_view words,
-                       const ChequeTemplate& chequeTemplate, const Composition& composition) {
+                       const ChequeTemplate& chequeTemplate, const Composition& composition,
+                       UnprintableReport& report) {
   const std::string text = applyStarProtection(words, composition.stars);
   if (text.empty()) return;
   const FieldPoint at = fieldPoint(chequeTemplate, "amountInWords", {18, 31}, composition.offsets);
   const double maxWidthMm = numberOrFallbackWhenMissingOrZero(
       placementMember(chequeTemplate, "amountInWords", "maxWidth"), 90);
-  document.setFont(Font::Helvetica, fontSizePt(chequeTemplate, "amountInWords", 11, composition));
+  document.setFont(printedFieldFont(PrintedField::AmountInWords),
+                   fontSizePt(chequeTemplate, "amountInWords", 11, composition));
   // The step follows the scale, not the font size, so the lines keep to the
   // leaf's ruled lines.
   const double lineStepMm = 6.2 * composition.scale;
   const std::vector<std::string> lines = document.splitTextToSize(text, maxWidthMm);
   for (size_t i = 0; i < lines.size(); ++i) {
-    document.text(lines[i], at.xMm, at.yMm + static_cast<double>(i) * lineStepMm, Align::Left,
-                  Anchor::Top);
+    report.add(PrintedField::AmountInWords,
+               document.text(lines[i], at.xMm, at.yMm + static_cast<double>(i) * lineStepMm,
+                             Align::Left, Anchor::Top));
   }
 }
 
@@ -160,11 +164,12 @@ Result<PrintDocument> renderChequePdf(const ChequeData& cheque,
 
   drawCrossing(document, cheque.chequeType, chequeTemplate, composition);
   drawDate(document, cheque.date, chequeTemplate, composition);
-  drawPayee(document, cheque.payee, chequeTemplate, composition);
-  drawAmountInWords(document, cheque.amountInWords, chequeTemplate, composition);
+  UnprintableReport report;
+  drawPayee(document, cheque.payee, chequeTemplate, composition, report);
+  drawAmountInWords(document, cheque.amountInWords, chequeTemplate, composition, report);
   drawAmount(document, cheque.amount, chequeTemplate, composition);
 
-  return finishPrintDocument(document);
+  return finishPrintDocument(document, report);
 }
 
 }  // namespace ledrimo

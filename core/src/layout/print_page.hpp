@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout_values.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
@@ -16,7 +18,19 @@ void placeChequeOnSheet(pdf::PdfDocument& document, std::optional<std::string_vi
                         std::optional<std::string_view> trayAlignment,
                         const CalibrationSettings& calibration, const ChequeSize& size);
 
+// Collects, field by field, the characters the user's texts could not be
+// drawn with (what PdfDocument::text returned for them).
+class UnprintableReport {
+ public:
+  void add(PrintedField field, const std::vector<std::string>& characters);
+  const std::vector<UnprintableText>& texts() const { return texts_; }
+
+ private:
+  std::vector<UnprintableText> texts_;
+};
+
 // The finished A4 file, or the writer's failure unchanged.
-Result<PrintDocument> finishPrintDocument(const pdf::PdfDocument& document);
+Result<PrintDocument> finishPrintDocument(const pdf::PdfDocument& document,
+                                          const UnprintableReport& report);
 
 }  // namespace ledrimo::layout_detail

@@ -35,14 +35,17 @@ void drawOutline(PdfDocument& document, const ChequeSize& size) {
 }
 
 void drawHeadings(PdfDocument& document, SheetKind kind, std::string_view name,
-                  const ChequeSize& size) {
+                  const ChequeSize& size, UnprintableReport& report) {
   const bool ruler = kind == SheetKind::RulerTest;
-  document.setFont(Font::HelveticaBold, ruler ? 9 : 8);
+  document.setFont(printedFieldFont(PrintedField::TemplateName), ruler ? 9 : 8);
   document.setTextColor(kHeadingColor);
-  document.text("ALIGNMENT TEST: " + std::string(name) + " (" + shortestDecimalText(size.widthMm) +
-                    "x" + shortestDecimalText(size.heightMm) +
-                    "mm) | Scale: 100% Actual Size (1:1)",
-                size.widthMm / 2, ruler ? 6 : 8, Align::Center, Anchor::Top);
+  // Only the template's name in the heading comes from the user.
+  report.add(PrintedField::TemplateName,
+             document.text("ALIGNMENT TEST: " + std::string(name) + " (" +
+                               shortestDecimalText(size.widthMm) + "x" +
+                               shortestDecimalText(size.heightMm) +
+                               "mm) | Scale: 100% Actual Size (1:1)",
+                           size.widthMm / 2, ruler ? 6 : 8, Align::Center, Anchor::Top));
   if (!ruler) return;
   document.setFont(Font::Helvetica, 7.5);
   document.setTextColor(kRulerTextColor);
@@ -123,12 +126,13 @@ Result<PrintDocument> renderTestSheetPdf(const ChequeTemplate& chequeTemplate,
   PdfDocument document;
   placeChequeOnSheet(document, feedStyle, trayAlignment, calibration, size);
 
+  UnprintableReport report;
   drawOutline(document, size);
-  drawHeadings(document, kind, templateText(chequeTemplate, "name"), size);
+  drawHeadings(document, kind, templateText(chequeTemplate, "name"), size, report);
   drawRulers(document, kind, size);
   drawFieldMarks(document, chequeTemplate, offsetsOf(calibration));
 
-  return finishPrintDocument(document);
+  return finishPrintDocument(document, report);
 }
 
 }  // namespace ledrimo

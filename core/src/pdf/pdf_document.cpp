@@ -186,8 +186,21 @@ void PdfDocument::setTextColor(Rgb color) {
   });
 }
 
-void PdfDocument::text(std::string_view utf8, double xMm, double yMm, Align align, Anchor anchor,
-                       double angleDeg) {
+std::vector<TextRun> printableRuns(std::string_view utf8, Font font) {
+  std::vector<TextRun> runs;
+  for (const detail::PrintedCharacter& character :
+       detail::printedCharacters(utf8, detail::metricsOf(font))) {
+    if (runs.empty() || runs.back().printable != character.printable) {
+      runs.push_back({"", character.printable});
+    }
+    runs.back().text += character.utf8;
+  }
+  return runs;
+}
+
+std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, double yMm,
+                                           Align align, Anchor anchor, double angleDeg) {
+  std::vector<std::string> missing;
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"text position x", xMm},
                               {"text position y", yMm},
@@ -236,11 +249,15 @@ void PdfDocument::text(std::string_view utf8, double xMm, double yMm, Align alig
     for (const detail::PrintedCharacter& character : characters) {
       if (character.printable) continue;
       std::string reported = detail::reportedCharacter(character);
+      if (std::find(missing.begin(), missing.end(), reported) == missing.end()) {
+        missing.push_back(reported);
+      }
       if (std::find(unprintable_.begin(), unprintable_.end(), reported) == unprintable_.end()) {
         unprintable_.push_back(std::move(reported));
       }
     }
   });
+  return missing;
 }
 
 std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,

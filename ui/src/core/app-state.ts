@@ -90,6 +90,10 @@ export class AppState {
   onPrinted(): void {
     this.raw.onPrinted();
   }
+  /** The question to ask before printing the form's cheque again, or null when it was never printed. */
+  reprintQuestion(): string | null {
+    return this.raw.reprintQuestion() || null;
+  }
 
   onSelectTemplate(id: string): void {
     this.raw.onSelectTemplate(id);

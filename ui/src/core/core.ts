@@ -11,7 +11,9 @@ import type {
   KeyValueStore,
   NumberingScale,
   PageGeometry,
+  PrintedField,
   RenderResult,
+  TextRun,
 } from './types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
 import type { RawDateEntry, RawGridDay } from './generated/ledrimo-core.mjs';
@@ -85,6 +87,8 @@ export interface LedrimoCore {
     rulerTest?: boolean,
     trayAlignment?: string,
   ): RenderResult;
+  /** A field's text cut into what the print can and cannot draw (for marking it on screen). */
+  printableRuns(field: PrintedField, text: string): TextRun[];
   /** The cheque's size as it travels through the printer. */
   pageGeometry(feedStyle?: string, widthMm?: number, heightMm?: number): PageGeometry;
   /** The print dialog's choices when the window starts. */
@@ -114,8 +118,8 @@ export interface LoadOptions {
 
 function renderResult(raw: RawDocumentResult): RenderResult {
   if (!raw.ok) return { ok: false, error: raw.error };
-  const { bytes, widthMm, heightMm, unprintableCharacters } = raw;
-  return { ok: true, document: { bytes, widthMm, heightMm, unprintableCharacters } };
+  const { bytes, widthMm, heightMm, unprintableCharacters, unprintableTexts, unprintableNotice } = raw;
+  return { ok: true, document: { bytes, widthMm, heightMm, unprintableCharacters, unprintableTexts, unprintableNotice } };
 }
 
 function wrap(raw: RawCoreModule): LedrimoCore {
@@ -153,6 +157,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
         raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
+    printableRuns: (field, text) => raw.printableRuns(field, text),
     initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),
     calibrationWithPrintChoices: (calibration, { printer, feedStyle, trayAlignment }) =>
       JSON.parse(

@@ -241,6 +241,25 @@ export interface PrintDocument {
   heightMm: number;
   /** Characters the printer's standard fonts cannot show (printed as "?"). */
   unprintableCharacters: string[];
+  /** The same characters by the field they stand in. */
+  unprintableTexts: UnprintableText[];
+  /** Why this file must not be printed (it holds characters no print font can draw); null when it may. */
+  unprintableNotice: string | null;
+}
+
+/** The user's texts that reach the paper. */
+export type PrintedField = 'payee' | 'amountInWords' | 'templateName';
+
+/** A printed field holding characters the print cannot draw, each once. */
+export interface UnprintableText {
+  field: PrintedField;
+  characters: string[];
+}
+
+/** A stretch of a field's text that the print draws as given, or cannot draw. */
+export interface TextRun {
+  text: string;
+  printable: boolean;
 }
 
 /** The cheque's size as it travels through the printer. */

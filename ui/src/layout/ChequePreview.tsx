@@ -9,6 +9,7 @@ import { CrossingMark } from './CrossingMark';
 import { DateBoxes } from './DateBoxes';
 import { FormGround, FormMarkings } from './FormDecorations';
 import { mmPercent, placementOf, resolvePositions, u, type OptionalMm } from './positions';
+import { PrintableText } from './PrintableText';
 import './preview.css';
 
 export interface ChequePreviewProps {
@@ -115,7 +116,7 @@ export function ChequePreview(props: ChequePreviewProps) {
             ...textFont(placementOf(template, 'payee'), 2.4, fontSizeScale),
           }}
         >
-          {payeeText}
+          <PrintableText field="payee" text={payeeText} />
         </div>
         <div
           class="cheque-data cheque-data--words"
@@ -127,7 +128,7 @@ export function ChequePreview(props: ChequePreviewProps) {
             ...textFont(placementOf(template, 'amountInWords'), 1.85, fontSizeScale),
           }}
         >
-          {wordsText}
+          <PrintableText field="amountInWords" text={wordsText} />
         </div>
         <div
           class="cheque-data cheque-data--amount"

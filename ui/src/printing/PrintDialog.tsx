@@ -15,7 +15,8 @@ import { getSystemPrinters, nativeBridge } from '../bridge/native';
 import { useCore } from '../core/context';
 import type { PrintChoices } from '../core/core';
 import type { CalibrationSettings, ChequeData, ChequeTemplate } from '../core/types';
-import { busyStatus, runPrintAction, type PrintAction, type PrintStatus } from './print-actions';
+import { busyStatus, preparePrintFile, sendPrintFile, type PrintAction, type PrintStatus } from './print-actions';
+import { NOT_RECORDED, PRINTED_CORRECTLY, PrintQuestion, reprintQuestion, type PrintQuestionText } from './PrintQuestion';
 import { TurnedPreview } from './TurnedPreview';
 import { useDialogFocus } from '../window/dialog-focus';
 import './print-dialog.css';
@@ -28,6 +29,8 @@ export interface PrintDialogProps {
   calibration: CalibrationSettings;
   onChangeCalibration: (calibration: CalibrationSettings) => void;
   onPrinted?: () => void;
+  /** Asked before the cheque is printed again: the question naming when it was printed, or null. */
+  reprintQuestion?: () => string | null;
 }
 
 const IDLE: PrintStatus = { state: 'idle', message: '' };
@@ -107,18 +110,35 @@ export function PrintDialog(props: PrintDialogProps) {
     // Only opening the dialog reloads the list.
   }, [props.isOpen]);
 
+  const [question, setQuestion] = useState<{ text: PrintQuestionText; answer: (yes: boolean) => void } | null>(null);
+  const ask = (text: PrintQuestionText) => new Promise<boolean>((answer) => setQuestion({ text, answer }));
+
   const run = async (action: PrintAction) => {
     const { props: now, choices: chosen } = latest.current;
-    setStatus(busyStatus(action, chosen.printer));
-    const result = await runPrintAction(action, {
+    const prepared = preparePrintFile(action, {
       core,
       data: now.data,
       template: now.template,
       calibration: now.calibration,
       choices: chosen,
     });
+    if (!prepared.ok) {
+      setStatus(prepared.status);
+      return;
+    }
+    const printingCheque = action === 'printCheque';
+    const printedBefore = printingCheque ? now.reprintQuestion?.() : null;
+    if (printedBefore && !(await ask(reprintQuestion(printedBefore)))) return;
+    setStatus(busyStatus(action, chosen.printer));
+    const result = await sendPrintFile(action, prepared.file, chosen);
     setStatus(result);
-    if (action === 'printCheque' && result.state === 'success') latest.current.props.onPrinted?.();
+    if (!printingCheque || result.state !== 'success') return;
+    // A browser tab cannot tell whether the cheque came out right; only the user can.
+    if (!nativeBridge() && !(await ask(PRINTED_CORRECTLY))) {
+      setStatus({ state: 'error', message: NOT_RECORDED });
+      return;
+    }
+    latest.current.props.onPrinted?.();
   };
 
   const dialog = useDialogFocus(props.isOpen, { onEscape: () => latest.current.props.onClose() });
@@ -132,6 +152,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const busy = status.state === 'printing';
 
   return (
+    <>
     <div class="backdrop backdrop-blur">
       <div ref={dialog} class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
         <header class="dialog-header">
@@ -299,5 +320,15 @@ export function PrintDialog(props: PrintDialogProps) {
         </footer>
       </div>
     </div>
+    {question && (
+      <PrintQuestion
+        question={question.text}
+        onAnswer={(yes) => {
+          setQuestion(null);
+          question.answer(yes);
+        }}
+      />
+    )}
+    </>
   );
 }

@@ -73,6 +73,24 @@ function buildFile(action: PrintAction, inputs: PrintInputs): PrintDocument {
   return result.document;
 }
 
+/** A file ready to send, or the status that refuses the action before anything is sent. */
+export type PreparedFile = { ok: true; file: PrintDocument } | { ok: false; status: PrintStatus };
+
+/**
+ * Builds the action's file from the inputs as they are now. A file holding
+ * characters no print font can draw is refused with the core's notice, so
+ * nothing ever prints "?" where the screen shows the real text.
+ */
+export function preparePrintFile(action: PrintAction, inputs: PrintInputs): PreparedFile {
+  try {
+    const file = buildFile(action, inputs);
+    if (file.unprintableNotice) return { ok: false, status: { state: 'error', message: file.unprintableNotice } };
+    return { ok: true, file };
+  } catch (error) {
+    return { ok: false, status: { state: 'error', message: failureText(error) || TEXTS[action].failed } };
+  }
+}
+
 /** Opens a PDF in a new browser tab; the tab keeps its own copy of the file. */
 export function openPdfInTab(bytes: Uint8Array): void {
   const url = URL.createObjectURL(new Blob([new Uint8Array(bytes)], { type: 'application/pdf' }));
@@ -89,13 +107,12 @@ function failureText(error: unknown): string {
 }
 
 /**
- * Runs one action to its end and resolves with the final status (never
- * rejects). The file is built from the inputs as they are now.
+ * Hands a prepared file to the desktop's print service (or opens it in a new
+ * tab) and resolves with the final status (never rejects).
  */
-export async function runPrintAction(action: PrintAction, inputs: PrintInputs): Promise<PrintStatus> {
+export async function sendPrintFile(action: PrintAction, file: PrintDocument, choices: PrintChoices): Promise<PrintStatus> {
   const texts = TEXTS[action];
   try {
-    const file = buildFile(action, inputs);
     if (!nativeBridge()) {
       openPdfInTab(file.bytes);
       return { state: 'success', message: texts.browserDone };
@@ -105,7 +122,7 @@ export async function runPrintAction(action: PrintAction, inputs: PrintInputs): 
         ? await printPdfDialog(file.bytes, file.widthMm, file.heightMm)
         : await printPdfDirect({
             bytes: file.bytes,
-            printerName: inputs.choices.printer,
+            printerName: choices.printer,
             pageWidthMm: file.widthMm,
             pageHeightMm: file.heightMm,
           });

@@ -123,6 +123,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         calibration={snapshot.calibration}
         onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
         onPrinted={() => run((s) => s.onPrinted())}
+        reprintQuestion={() => state.reprintQuestion()}
       />
       <Toast message={snapshot.toastMessage} />
       {snapshot.templatePendingDelete && (

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/layout/printable_text.hpp"
 #include "ledrimo/result.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
@@ -37,6 +38,9 @@ struct PrintDocument {
   // Characters of the cheque that the printer's standard fonts cannot show;
   // they are printed as "?", and the caller must tell the user.
   std::vector<std::string> unprintableCharacters;
+  // The same, by the field they stand in (see unprintableNotice): a print
+  // holding any is refused rather than sent.
+  std::vector<UnprintableText> unprintableTexts;
 };
 
 // The cheque as one A4 PDF page. feedStyle and trayAlignment, when given and

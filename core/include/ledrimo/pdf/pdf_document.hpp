@@ -21,6 +21,17 @@ struct Rgb {
 enum class Font { Helvetica, HelveticaBold, CourierBold };
 
 enum class Align { Left, Center };
+
+// A stretch of text that a font either draws as given or cannot draw at all
+// (those characters reach the page as "?").
+struct TextRun {
+  std::string text;
+  bool printable = true;
+};
+
+// The text cut into stretches the font can and cannot draw, in order; the
+// writer's own test, so callers can refuse a text before it is printed.
+std::vector<TextRun> printableRuns(std::string_view utf8, Font font);
 enum class Anchor { Top, Middle };
 
 // One A4 portrait page (595.28 × 841.89 pt) drawn in millimetres from the
@@ -52,8 +63,9 @@ class PdfDocument {
   // `middle` 0.35·F (F the font size in mm); `center` moves the start left by
   // half the advance width (no kerning); an angle (degrees, counter-clockwise)
   // turns the text about that start. Characters the font cannot show are
-  // printed as "?" and listed by unprintableCharacters().
-  void text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
+  // printed as "?" and listed by unprintableCharacters(); the call also
+  // returns those of this text, each once, for callers that report by field.
+  std::vector<std::string> text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
             Anchor anchor = Anchor::Top, double angleDeg = 0);
 
   // Splits text into lines no wider than maxWidthMm at the current font and
