@@ -239,7 +239,13 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       assert.equal(await page.locator('[data-testid="print-status"]').count(), 0);
       assert.equal(JSON.parse(await stored('cheque_desktop_records'))[0].printedAt, first[0].printedAt);
 
+      // Escape leaves the question (and the dialog under it) open: only its
+      // answers close it.
       await button('Print Cheque Now').click();
+      await question(page).waitFor();
+      await page.keyboard.press('Escape');
+      assert.equal(await question(page).count(), 1);
+      assert.equal(await page.locator('[data-testid="print-dialog"]').isVisible(), true);
       await answerQuestion(page, 'Print Again');
       assert.deepEqual(await printCommands(), ['print_pdf_direct', 'print_pdf_direct']);
       await answer('print_pdf_direct', 'resolve', 'Sent to printer: request id is Office-7 (1 file(s))');

@@ -1,5 +1,6 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
 import { CircleQuestionMark, Printer } from 'lucide-preact';
+import { useDialogFocus } from '../window/dialog-focus';
 
 // A question the print dialog asks before it goes on, in the frame of the
 // window's other confirmations: above everything, closed only by its own
@@ -20,23 +21,15 @@ interface PrintQuestionProps {
 
 export function PrintQuestion({ question, onAnswer }: PrintQuestionProps) {
   const no = useRef<HTMLButtonElement>(null);
-  useEffect(() => no.current?.focus(), [question]);
-
-  // Escape must not close the print dialog underneath while the question waits.
-  useEffect(() => {
-    const holdEscape = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-    };
-    window.addEventListener('keydown', holdEscape, true);
-    return () => window.removeEventListener('keydown', holdEscape, true);
-  }, []);
+  // Lies above the print dialog, which keeps Escape from reaching it while
+  // the question waits; only the two answers close it.
+  const notice = useDialogFocus(true, { initialFocus: no });
 
   const Icon = question.kind === 'reprint' ? Printer : CircleQuestionMark;
   return (
     <div class="backdrop notice-layer">
       <div
+        ref={notice}
         class="notice"
         role="alertdialog"
         aria-modal="true"
