@@ -104,6 +104,8 @@ export interface RawCoreModule {
   renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
+  /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
+  chequeLayout(chequeJson: string, templateJson: string, calibrationJson: string, applyShift: boolean): string;
   initialPrintChoices(calibrationJson: string): RawPrintChoices;
   calibrationWithPrintChoices(calibrationJson: string, printer: string, feedStyle: string, trayAlignment: string): string;
   printerListAfterLoading(systemPrinters: unknown, selected: string): RawPrinterList;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ledrimo/layout/cheque_layout.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 
 #include "json_text.hpp"
@@ -66,12 +67,23 @@ val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
   return out;
 }
 
+// The cheque as the PDF lays it out, as JSON text; shifted by the print
+// offsets only when applyShift is true.
+std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
+                           std::string calibrationJson, bool applyShift) {
+  return jsonText(chequeLayoutJson(
+      chequeLayout(chequeDataFromJson(parsedJson(chequeJson)), parsedJson(templateJson),
+                   parsedJson(calibrationJson),
+                   applyShift ? PrintShift::Applied : PrintShift::Omitted)));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
   emscripten::function("renderChequePdf", &renderChequePdfJs);
   emscripten::function("renderTestSheetPdf", &renderTestSheetPdfJs);
   emscripten::function("pageGeometry", &pageGeometryJs);
+  emscripten::function("chequeLayout", &chequeLayoutJs);
 }
 
 }  // namespace ledrimo::wasm

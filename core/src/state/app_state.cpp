@@ -323,21 +323,10 @@ Json optionalText(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json(nullptr);
 }
 
-Json optionalNumber(const std::optional<double>& number) {
-  return number ? Json(*number) : Json(nullptr);
-}
-
 Json previewJson(const PreviewPlacement& p) {
   return Json{{"fontSizeScale", p.fontSizeScale},
               {"addStarProtection", p.addStarProtection},
-              {"skipPreprintedYear", p.skipPreprintedYear},
-              {"dateBoxWidth", p.dateBoxWidth},
-              {"dateStartX", optionalNumber(p.dateStartX)},
-              {"dateStartY", optionalNumber(p.dateStartY)},
-              {"amountX", optionalNumber(p.amountX)},
-              {"amountY", optionalNumber(p.amountY)},
-              {"crossingX", p.crossingX},
-              {"crossingY", p.crossingY}};
+              {"skipPreprintedYear", p.skipPreprintedYear}};
 }
 
 }  // namespace

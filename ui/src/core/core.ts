@@ -13,6 +13,7 @@ import type {
   PageGeometry,
   RenderResult,
 } from './types';
+import type { ChequeLayout, PrintShift } from './layout-types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
 import type { RawBankTemplate, RawNewTemplateRequest } from './generated/ledrimo-core.mjs';
 
@@ -76,6 +77,13 @@ export interface LedrimoCore {
   ): RenderResult;
   /** The cheque's size as it travels through the printer. */
   pageGeometry(feedStyle?: string, widthMm?: number, heightMm?: number): PageGeometry;
+  /** The cheque as the PDF lays it out, in the cheque frame; `shifted` applies the print offsets. */
+  chequeLayout(
+    cheque: ChequeData,
+    chequeTemplate: ChequeTemplate,
+    calibration: CalibrationSettings,
+    shift: PrintShift,
+  ): ChequeLayout;
   /** The print dialog's choices when the window starts. */
   initialPrintChoices(calibration: CalibrationSettings): PrintChoices;
   /** The calibration carrying the dialog's three choices. */
@@ -139,6 +147,15 @@ function wrap(raw: RawCoreModule): LedrimoCore {
         raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
+    chequeLayout: (cheque, chequeTemplate, calibration, shift) =>
+      JSON.parse(
+        raw.chequeLayout(
+          JSON.stringify(cheque),
+          JSON.stringify(chequeTemplate),
+          JSON.stringify(calibration),
+          shift === 'shifted',
+        ),
+      ) as ChequeLayout,
     initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),
     calibrationWithPrintChoices: (calibration, { printer, feedStyle, trayAlignment }) =>
       JSON.parse(
