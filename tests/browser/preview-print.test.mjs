@@ -20,9 +20,11 @@ const SHEET_LEFT_MM = (210 - 180) / 2;
 // Where poppler puts the top of a word's box: one ascent of the standard
 // font above the baseline (Helvetica 718/1000; Courier-Bold 629/1000).
 const ASCENT = { Helvetica: 0.718, 'Courier-Bold': 0.629 };
-// Screen pixels become millimetres at about 4 px/mm here; a line box is
-// placed to whole pixels, so half a pixel each way is the honest tolerance.
-const TOLERANCE_MM = 0.25;
+// A text's start and width are laid out to fractions of a pixel, but the
+// browser rounds a font's ascent and descent to whole pixels when it builds
+// the line box, which moves a baseline by up to about a pixel: positions
+// are compared within a pixel and a half of the drawn leaf (about 0.3 mm here).
+const PIXELS = 1.5;
 
 /** The words poppler reads from the PDF, in millimetres of the cheque frame. */
 function pdfWords(pdf) {
@@ -52,7 +54,7 @@ function measurePreview(page) {
     const mmX = (px) => ((px - leaf.left) / leaf.width) * widthMm;
     const mmY = (px) => ((px - leaf.top) / leaf.height) * heightMm;
     const selector = '[data-testid="preview-payee"], [data-testid="preview-words-line"], [data-testid="preview-amount"], [data-testid="preview-date-digit"]';
-    return [...preview.querySelectorAll(selector)]
+    const texts = [...preview.querySelectorAll(selector)]
       .filter((element) => element.textContent !== '')
       .map((element) => {
         const range = document.createRange();
@@ -72,6 +74,7 @@ function measurePreview(page) {
           baselineMm: mmY(baseline),
         };
       });
+    return { texts, mmPerPixel: widthMm / leaf.width };
   });
 }
 
@@ -101,8 +104,9 @@ describe('the main window preview against the printed page', { timeout: 300000 }
   }
 
   /** Each text on screen starts, stands and ends where the page has it. */
-  function assertAgree(shown, printed, label) {
+  function assertAgree({ texts: shown, mmPerPixel }, printed, label) {
     assert.ok(shown.length >= 10, `${label}: only ${shown.length} texts in the preview`);
+    const tolerance = PIXELS * mmPerPixel;
     for (const text of shown) {
       const what = `${label}: ${text.field} "${text.text}"`;
       const font = text.field === 'preview-date-digit' ? 'Courier-Bold' : 'Helvetica';
@@ -110,7 +114,7 @@ describe('the main window preview against the printed page', { timeout: 300000 }
       const first = text.text.split(' ')[0];
       const last = text.text.split(' ').at(-1);
       const sizeMm = (font === 'Courier-Bold' ? 13 : { 'preview-payee': 12.5, 'preview-words-line': 11, 'preview-amount': 13.5 }[text.field]) * MM_PER_PT;
-      const near = (a, b) => Math.abs(a - b) <= TOLERANCE_MM;
+      const near = (a, b) => Math.abs(a - b) <= tolerance;
       const start = printed.find((word) => word.text === first && near(word.xMin, text.xMm) && near(word.yMin + ASCENT[font] * sizeMm, text.baselineMm));
       assert.ok(start, `${what} starts at (${text.xMm.toFixed(2)}, baseline ${text.baselineMm.toFixed(2)}) mm; the page has ${JSON.stringify(printed.filter((w) => w.text === first))}`);
       const end = printed.find((word) => word.text === last && Math.abs(word.yMin - start.yMin) < 0.01 && near(word.xMax, text.xMm + text.widthMm));
@@ -131,11 +135,11 @@ describe('the main window preview against the printed page', { timeout: 300000 }
       await page.getByTestId('toast').waitFor();
 
       const firstStart = await measurePreview(page);
-      assert.deepEqual(firstStart.filter((t) => t.field === 'preview-date-digit').map((t) => t.text).join(''), '100326');
+      assert.deepEqual(firstStart.texts.filter((t) => t.field === 'preview-date-digit').map((t) => t.text).join(''), '100326');
       assertAgree(firstStart, await printedWords(page, 'first-start'), 'first start');
       // The amount in figures is exactly as wide on screen as on paper (the
       // regular face at the print's size; bold or larger letters spill out).
-      const shownAmount = firstStart.find((t) => t.field === 'preview-amount');
+      const shownAmount = firstStart.texts.find((t) => t.field === 'preview-amount');
       const printed = await printedWords(page, 'first-start');
       const left = printed.find((w) => w.text === '**' && Math.abs(w.xMin - 125) < 0.01);
       const right = printed.filter((w) => w.text === '**' && Math.abs(w.yMin - left.yMin) < 0.01).at(-1);

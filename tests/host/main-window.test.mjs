@@ -47,7 +47,8 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
       assert.equal(await preview('preview-payee'), '** Ceylon Electricity Board **');
       assert.equal(await preview('preview-amount'), '** 1,250.75 **');
       assert.equal(
-        await preview('preview-words'),
+        // Shown in the lines the page breaks them into.
+        (await preview('preview-words')).replace(/\s*\n\s*/g, ' '),
         '** One Thousand Two Hundred Fifty Rupees and Seventy Five Cents Only **',
       );
 
