@@ -48,7 +48,11 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
       assert.equal(await preview('preview-amount'), '** 1,250.75 **');
       assert.equal(
         // Shown in the lines the page breaks them into.
-        (await preview('preview-words')).replace(/\s*\n\s*/g, ' '),
+        (
+          await Promise.all(
+            (await driver.findElements(By.css('[data-testid="preview-words-line"]'))).map((line) => line.getText()),
+          )
+        ).join(' '),
         '** One Thousand Two Hundred Fifty Rupees and Seventy Five Cents Only **',
       );
 
