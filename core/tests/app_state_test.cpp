@@ -389,7 +389,6 @@ TEST_F(AppStateTest, ResetAndSkipYearWriteTheCalibration) {
   EXPECT_EQ(120.5, calibration["dateStartX"].get<double>());
   EXPECT_EQ(38, calibration["amountY"].get<double>());
   EXPECT_FALSE(calibration["skipPreprintedYear"].get<bool>());
-  EXPECT_EQ(120.5, state.preview().dateStartX);
 }
 
 TEST_F(AppStateTest, FailedWritesAreLoggedAndTheStateKeepsTheChange) {
@@ -432,7 +431,7 @@ TEST_F(AppStateTest, ViewsCalendarAndToast) {
   EXPECT_EQ("2026-03-05", snapshot["today"]);
   EXPECT_EQ(0, snapshot["dueCount"]);
   EXPECT_EQ(false, snapshot["canPrint"]);
-  EXPECT_EQ(110, snapshot["preview"]["dateStartX"]);
+  EXPECT_EQ(true, snapshot["preview"]["skipPreprintedYear"]);
   EXPECT_TRUE(snapshot["templatePendingDelete"].is_null());
 }
 

@@ -7,27 +7,6 @@
 namespace ledrimo {
 namespace {
 
-struct Expected {
-  double dateBoxWidth;
-  std::optional<double> dateStartX, dateStartY, amountX, amountY;
-  double crossingX, crossingY;
-  double fontSizeScale;
-  bool addStarProtection, skipPreprintedYear;
-};
-
-void expectPlacement(const Expected& e, const PreviewPlacement& p) {
-  EXPECT_EQ(e.dateBoxWidth, p.dateBoxWidth);
-  EXPECT_EQ(e.dateStartX, p.dateStartX);
-  EXPECT_EQ(e.dateStartY, p.dateStartY);
-  EXPECT_EQ(e.amountX, p.amountX);
-  EXPECT_EQ(e.amountY, p.amountY);
-  EXPECT_EQ(e.crossingX, p.crossingX);
-  EXPECT_EQ(e.crossingY, p.crossingY);
-  EXPECT_EQ(e.fontSizeScale, p.fontSizeScale);
-  EXPECT_EQ(e.addStarProtection, p.addStarProtection);
-  EXPECT_EQ(e.skipPreprintedYear, p.skipPreprintedYear);
-}
-
 CalibrationSettings freshWith(std::string_view changes) {
   CalibrationSettings calibration = freshCalibration();
   const Json parsed = Json::parse(changes);
@@ -35,51 +14,30 @@ CalibrationSettings freshWith(std::string_view changes) {
   return calibration;
 }
 
-TEST(PreviewPlacement, TakesTheCalibrationFirstAndTheTemplateOnlyForMissingValues) {
-  const ChequeTemplate standard = defaultTemplate();
-  ChequeTemplate moved = *normaliseTemplate(defaultTemplate());
-  moved["dateBoxPitch"] = 7;
-  moved["fields"]["crossing"] = Json{{"x", 4}, {"y", 5}};
-  const ChequeTemplate bare = Json{{"id", "custom-1"}};
+TEST(PreviewPlacement, CarriesTheFlagsWithTheirDefaults) {
   struct Case {
     std::string name;
     CalibrationSettings calibration;
-    ChequeTemplate activeTemplate;
-    Expected expected;
+    double fontSizeScale;
+    bool addStarProtection, skipPreprintedYear;
   };
   const Case cases[] = {
-      {"first start", freshCalibration(), standard,
-       {6.3, 110, 4.5, 128, 35.5, -1, -1, 1, true, true}},
-      {"after saving the default",
-       calibrationAfterTemplateSave(freshCalibration(), standard), standard,
-       {6.2, 120.5, 6.5, 125, 38, -1, -1, 1, true, true}},
-      {"after a reset", calibrationAfterTemplateReset(freshCalibration()), standard,
-       {6.2, 120.5, 7.5, 125, 38, -1, -1, 1, true, true}},
-      {"zeros are used as they are",
-       freshWith(R"({"dateBoxWidth":0,"dateStartX":0,"dateStartY":0,"amountX":0,"amountY":0,
-                     "crossingX":0,"crossingY":0,"fontSizeScale":0})"),
-       moved, {0, 0, 0, 0, 0, 0, 0, 0, true, true}},
-      {"null falls back to the template",
-       freshWith(R"({"dateBoxWidth":null,"dateStartX":null,"dateStartY":null,"amountX":null,
-                     "amountY":null,"crossingX":null,"crossingY":null,"fontSizeScale":null,
-                     "addStarProtection":null,"skipPreprintedYear":null})"),
-       moved, {7, 120.5, 7.5, 125, 38, 4, 5, 1, true, true}},
-      {"the wrong kind falls back too",
-       freshWith(R"({"dateBoxWidth":"6","dateStartX":"abc","dateStartY":true,"amountX":[1],
-                     "amountY":{},"crossingX":"1","crossingY":false,"fontSizeScale":"2",
-                     "addStarProtection":0,"skipPreprintedYear":"false"})"),
-       moved, {7, 120.5, 7.5, 125, 38, 4, 5, 1, true, true}},
-      {"nothing anywhere", Json::object(), bare,
-       {6.3, std::nullopt, std::nullopt, std::nullopt, std::nullopt, -1, -1, 1, true, true}},
-      {"not an object", Json::array(), bare,
-       {6.3, std::nullopt, std::nullopt, std::nullopt, std::nullopt, -1, -1, 1, true, true}},
+      {"first start", freshCalibration(), 1, true, true},
       {"flags and scale",
        freshWith(R"({"fontSizeScale":1.25,"addStarProtection":false,"skipPreprintedYear":false})"),
-       standard, {6.3, 110, 4.5, 128, 35.5, -1, -1, 1.25, false, false}},
+       1.25, false, false},
+      {"zero scale is used as it is", freshWith(R"({"fontSizeScale":0})"), 0, true, true},
+      {"null and the wrong kind take the defaults",
+       freshWith(R"({"fontSizeScale":"2","addStarProtection":null,"skipPreprintedYear":"false"})"), 1,
+       true, true},
+      {"not an object", Json::array(), 1, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectPlacement(c.expected, previewPlacement(c.calibration, c.activeTemplate));
+    const PreviewPlacement p = previewPlacement(c.calibration, defaultTemplate());
+    EXPECT_EQ(c.fontSizeScale, p.fontSizeScale);
+    EXPECT_EQ(c.addStarProtection, p.addStarProtection);
+    EXPECT_EQ(c.skipPreprintedYear, p.skipPreprintedYear);
   }
 }
 

@@ -130,6 +130,8 @@ export interface RawCoreModule {
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
   printableRuns(field: string, text: string): { text: string; printable: boolean }[];
+  /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
+  chequeLayout(chequeJson: string, templateJson: string, calibrationJson: string, applyShift: boolean): string;
   initialPrintChoices(calibrationJson: string): RawPrintChoices;
   calibrationWithPrintChoices(calibrationJson: string, printer: string, feedStyle: string, trayAlignment: string): string;
   printerListAfterLoading(systemPrinters: unknown, selected: string): RawPrinterList;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ledrimo/layout/cheque_layout.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/layout/printable_text.hpp"
 
@@ -98,6 +99,16 @@ val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
   return out;
 }
 
+// The cheque as the PDF lays it out, as JSON text; shifted by the print
+// offsets only when applyShift is true.
+std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
+                           std::string calibrationJson, bool applyShift) {
+  return jsonText(chequeLayoutJson(
+      chequeLayout(chequeDataFromJson(parsedJson(chequeJson)), parsedJson(templateJson),
+                   parsedJson(calibrationJson),
+                   applyShift ? PrintShift::Applied : PrintShift::Omitted)));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
@@ -105,6 +116,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
   emscripten::function("renderTestSheetPdf", &renderTestSheetPdfJs);
   emscripten::function("pageGeometry", &pageGeometryJs);
   emscripten::function("printableRuns", &printableRunsJs);
+  emscripten::function("chequeLayout", &chequeLayoutJs);
 }
 
 }  // namespace ledrimo::wasm

@@ -31,6 +31,7 @@ const contentTypes = new Map([
   ['.ico', 'image/x-icon'],
   ['.jpeg', 'image/jpeg'],
   ['.jpg', 'image/jpeg'],
+  ['.ttf', 'font/ttf'],
 ]);
 
 /**

@@ -49,7 +49,8 @@ describe('main window', { timeout: 300000 }, () => {
   const text = (page, selector) => page.locator(selector).innerText();
   const amountField = (page) => page.locator('#amount');
   const previewAmount = (page) => text(page, '[data-testid="preview-amount"]');
-  const previewWords = (page) => text(page, '[data-testid="preview-words"]');
+  // The preview shows the words in the lines the page breaks them into.
+  const previewWords = async (page) => (await page.getByTestId('preview-words-line').allInnerTexts()).join(' ');
 
   it('shows the register badge and the due alert from the stored records', async () => {
     const cases = [

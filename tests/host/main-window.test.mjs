@@ -47,7 +47,12 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
       assert.equal(await preview('preview-payee'), '** Ceylon Electricity Board **');
       assert.equal(await preview('preview-amount'), '** 1,250.75 **');
       assert.equal(
-        await preview('preview-words'),
+        // Shown in the lines the page breaks them into.
+        (
+          await Promise.all(
+            (await driver.findElements(By.css('[data-testid="preview-words-line"]'))).map((line) => line.getText()),
+          )
+        ).join(' '),
         '** One Thousand Two Hundred Fifty Rupees and Seventy Five Cents Only **',
       );
 

@@ -87,6 +87,17 @@ int64_t advanceUnits(const std::vector<detail::PrintedCharacter>& characters,
   return std::accumulate(widths.begin(), widths.end(), int64_t{0});
 }
 
+// Where a text's baseline starts and how far it advances (no kerning).
+PdfDocument::TextOrigin originOf(const std::vector<detail::PrintedCharacter>& characters,
+                                 const detail::FontMetrics& metrics, double sizePt, double xMm,
+                                 double yMm, Align align, Anchor anchor) {
+  const double widthMm = static_cast<double>(advanceUnits(characters, metrics)) * mmPerUnit(sizePt);
+  // Centring moves along the frame's x axis, before the turn; the text then
+  // turns about this moved start.
+  return {align == Align::Center ? xMm - widthMm / 2 : xMm,
+          yMm + baselineDrop(anchor) * sizePt / kPointsPerMm, widthMm};
+}
+
 }  // namespace
 
 PdfDocument::PdfDocument() = default;
@@ -212,13 +223,10 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
     const std::vector<detail::PrintedCharacter> characters =
         detail::printedCharacters(utf8, metrics);
 
-    const double fontSizeMm = fontSizePt_ / kPointsPerMm;
-    const double widthMm =
-        static_cast<double>(advanceUnits(characters, metrics)) * mmPerUnit(fontSizePt_);
-    // Centring moves along the frame's x axis, before the turn; the text then
-    // turns about this moved start.
-    const double startX = toPoints(align == Align::Center ? xMm - widthMm / 2 : xMm);
-    const double baselineY = toPageY(yMm + baselineDrop(anchor) * fontSizeMm);
+    const TextOrigin origin =
+        originOf(characters, metrics, fontSizePt_, xMm, yMm, align, anchor);
+    const double startX = toPoints(origin.xMm);
+    const double baselineY = toPageY(origin.baselineMm);
     if (!allWritable(failure_, {{"text position x", startX}, {"text position y", baselineY}})) {
       return;
     }
@@ -259,6 +267,19 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
   });
   return missing;
 }
+
+PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xMm, double yMm,
+                                                Align align, Anchor anchor) const {
+  TextOrigin origin{xMm, yMm, 0};
+  guarded(failure_, [&] {
+    const detail::FontMetrics& metrics = detail::metricsOf(font_);
+    origin = originOf(detail::printedCharacters(utf8, metrics), metrics, fontSizePt_, xMm, yMm,
+                      align, anchor);
+  });
+  return origin;
+}
+
+double PdfDocument::fontSizeMm() const { return fontSizePt_ / kPointsPerMm; }
 
 std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
                                                       double maxWidthMm) const {

@@ -384,10 +384,6 @@ Json optionalText(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json(nullptr);
 }
 
-Json optionalNumber(const std::optional<double>& number) {
-  return number ? Json(*number) : Json(nullptr);
-}
-
 // {kind, payee (of the record to load), date (of the record or the new cheque)}.
 Json formReplacementJson(const std::optional<FormReplacement>& pending, const RecordList& records) {
   if (!pending) return nullptr;
@@ -408,14 +404,7 @@ Json formReplacementJson(const std::optional<FormReplacement>& pending, const Re
 Json previewJson(const PreviewPlacement& p) {
   return Json{{"fontSizeScale", p.fontSizeScale},
               {"addStarProtection", p.addStarProtection},
-              {"skipPreprintedYear", p.skipPreprintedYear},
-              {"dateBoxWidth", p.dateBoxWidth},
-              {"dateStartX", optionalNumber(p.dateStartX)},
-              {"dateStartY", optionalNumber(p.dateStartY)},
-              {"amountX", optionalNumber(p.amountX)},
-              {"amountY", optionalNumber(p.amountY)},
-              {"crossingX", p.crossingX},
-              {"crossingY", p.crossingY}};
+              {"skipPreprintedYear", p.skipPreprintedYear}};
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr std::string_view kOctetStream = "application/octet-stream";
 // Script must be served with a JavaScript type (module scripts are refused
 // otherwise) and WebAssembly with application/wasm (streaming compilation
 // requires it).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kTypesByExtension{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kTypesByExtension{{
     {"html", "text/html; charset=utf-8"},
     {"htm", "text/html; charset=utf-8"},
     {"js", "text/javascript; charset=utf-8"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kTypesBy
     {"pdf", "application/pdf"},
     {"woff", "font/woff"},
     {"woff2", "font/woff2"},
+    {"ttf", "font/ttf"},
 }};
 
 std::string lowerAscii(std::string_view text) {

@@ -27,6 +27,7 @@ TEST(ContentTypeForPath, FollowsTheExtension) {
       {"/sample.pdf", "application/pdf"},
       {"/fonts/a.woff", "font/woff"},
       {"/fonts/a.woff2", "font/woff2"},
+      {"/fonts/LiberationSans-Regular.ttf", "font/ttf"},
       {"/archive.tar.gz", "application/octet-stream"},
       {"/README", "application/octet-stream"},
       {"/v1.2/README", "application/octet-stream"},  // a dot in a folder name is no extension

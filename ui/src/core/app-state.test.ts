@@ -31,7 +31,7 @@ describe('AppState through the WebAssembly core', () => {
     const first = state.snapshot();
     expect(first.activeTemplate.fields.date.y).toBe(6.5);
     expect(first.calibration.dateStartX).toBe(110);
-    expect(first.preview).toMatchObject({ dateStartX: 110, dateStartY: 4.5, amountX: 128, amountY: 35.5, crossingX: -1 });
+    expect(first.preview).toEqual({ fontSizeScale: 1, addStarProtection: true, skipPreprintedYear: true });
     expect(first.currentCheque).toEqual({
       bankId: 'sri-lanka-cts-standard',
       chequeType: 'account_payee',

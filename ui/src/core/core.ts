@@ -15,6 +15,7 @@ import type {
   RenderResult,
   TextRun,
 } from './types';
+import type { ChequeLayout, PrintShift } from './layout-types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
 import type { RawDateEntry, RawGridDay } from './generated/ledrimo-core.mjs';
 import type { RawBankTemplate, RawNewTemplateRequest } from './generated/ledrimo-core.mjs';
@@ -91,6 +92,13 @@ export interface LedrimoCore {
   printableRuns(field: PrintedField, text: string): TextRun[];
   /** The cheque's size as it travels through the printer. */
   pageGeometry(feedStyle?: string, widthMm?: number, heightMm?: number): PageGeometry;
+  /** The cheque as the PDF lays it out, in the cheque frame; `shifted` applies the print offsets. */
+  chequeLayout(
+    cheque: ChequeData,
+    chequeTemplate: ChequeTemplate,
+    calibration: CalibrationSettings,
+    shift: PrintShift,
+  ): ChequeLayout;
   /** The print dialog's choices when the window starts. */
   initialPrintChoices(calibration: CalibrationSettings): PrintChoices;
   /** The calibration carrying the dialog's three choices. */
@@ -158,6 +166,15 @@ function wrap(raw: RawCoreModule): LedrimoCore {
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
     printableRuns: (field, text) => raw.printableRuns(field, text),
+    chequeLayout: (cheque, chequeTemplate, calibration, shift) =>
+      JSON.parse(
+        raw.chequeLayout(
+          JSON.stringify(cheque),
+          JSON.stringify(chequeTemplate),
+          JSON.stringify(calibration),
+          shift === 'shifted',
+        ),
+      ) as ChequeLayout,
     initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),
     calibrationWithPrintChoices: (calibration, { printer, feedStyle, trayAlignment }) =>
       JSON.parse(

@@ -183,18 +183,11 @@ export interface DayRecords {
   total: number;
 }
 
-/** Where the main window's preview draws the date boxes, the amount and the crossing. */
+/** The calibration's flags as the main window shows them (positions come from the cheque's layout). */
 export interface PreviewPlacement {
   fontSizeScale: number;
   addStarProtection: boolean;
   skipPreprintedYear: boolean;
-  dateBoxWidth: number;
-  dateStartX: number | null;
-  dateStartY: number | null;
-  amountX: number | null;
-  amountY: number | null;
-  crossingX: number;
-  crossingY: number;
 }
 
 /** Everything the views draw from, except the register's list. */

@@ -1,11 +1,12 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { CoreContext } from '../core/context';
 import type { LedrimoCore } from '../core/core';
+import type { ChequeLayout, LaidField, LaidText } from '../core/layout-types';
 import { loadCoreForTests, MapStore } from '../core/testing';
-import type { ChequeData, ChequeTemplate, ChequeType } from '../core/types';
+import type { CalibrationSettings, ChequeData, ChequeTemplate, ChequeType } from '../core/types';
 import { afterImageError } from './BackgroundImage';
 import { ChequePreview, type ChequePreviewProps } from './ChequePreview';
-import { resolvePositions, type PositionInputs, type ResolvedPositions } from './positions';
+import { SCREEN_FACES } from './print-faces';
 import {
   allByTestId,
   byTestId,
@@ -18,10 +19,12 @@ import {
 } from './testing';
 
 let core: LedrimoCore;
-/** The built-in template as the application loads it (with its scanned leaf). */
+/** The built-in template as the application loads it on a first start (with its scanned leaf). */
 let scanned: ChequeTemplate;
 /** The same geometry without a background, so the plain form is drawn. */
 let drawn: ChequeTemplate;
+/** The calibration of a first start (its stored screen positions are 110, 4.5, 6.3; 128, 35.5; −1, −1). */
+let fresh: CalibrationSettings;
 
 const cheque: ChequeData = {
   bankId: 'sri-lanka-cts-standard',
@@ -34,14 +37,16 @@ const cheque: ChequeData = {
 
 beforeAll(async () => {
   core = await loadCoreForTests();
-  scanned = core.createAppState(new MapStore()).snapshot().activeTemplate;
+  const snapshot = core.createAppState(new MapStore()).snapshot();
+  scanned = snapshot.activeTemplate;
+  fresh = snapshot.calibration;
   drawn = { ...scanned, bgImage: '' };
 });
 
 function render(props: Partial<ChequePreviewProps> = {}): MarkupElement {
   return renderMarkup(
     <CoreContext.Provider value={core}>
-      <ChequePreview data={cheque} template={drawn} {...props} />
+      <ChequePreview data={cheque} template={drawn} calibration={fresh} shift="unshifted" {...props} />
     </CoreContext.Provider>,
   );
 }
@@ -67,85 +72,42 @@ function withFields(template: ChequeTemplate, change: (fields: Record<string, Re
   return copy;
 }
 
-describe('resolvePositions', () => {
-  const standard: ResolvedPositions = {
-    dateXMm: 120.5,
-    dateYMm: 6.5,
-    datePitchMm: 6.2,
-    crossingXMm: 2.5,
-    crossingYMm: 0,
-    amountXMm: 125,
-    amountYMm: 38,
-    payeeXMm: 18,
-    payeeYMm: 20.5,
-    wordsXMm: 18,
-    wordsYMm: 31,
-    wordsWidthMm: 90,
-  };
+/** The element of a printed line as it must be: baseline start, print face and size. */
+function expectPrintedLine(element: MarkupElement, field: LaidField, line: LaidText, label: string) {
+  const face = SCREEN_FACES[field.font];
+  const placed = box(element);
+  expectNear(placed.left, pctX(line.xMm), `${label} left`);
+  expectNear(placed.top, pctY(line.baselineMm - face.ascent * field.fontSizeMm), `${label} top`);
+  const style = styleOf(element);
+  expect.soft(lengthValue(style['font-size']), `${label} size`).toBeCloseTo(pctX(field.fontSizeMm), 3);
+  expect.soft(style['font-family'], `${label} face`).toBe(face.family);
+  expect.soft(style['font-weight'], `${label} weight`).toBe(String(face.weight));
+  expect.soft(textOf(element), `${label} text`).toBe(line.text);
+}
 
-  it.each<[string, () => ChequeTemplate, PositionInputs, Partial<ResolvedPositions>]>([
-    ['the template as loaded', () => scanned, {}, {}],
-    [
-      'missing values (absent or null) fall back to the standard leaf',
-      () => {
-        const template = withFields(scanned, (fields) => {
-          fields.date!.x = null;
-          delete fields.date!.y;
-          delete fields.crossing;
-          fields.payee!.x = null;
-          delete fields.amountInWords!.maxWidth;
-          fields.amount!.y = null;
-        });
-        delete template.dateBoxPitch;
-        return template;
-      },
-      { dateStartX: null, amountY: undefined, crossingX: null },
-      { dateYMm: 7.5, crossingXMm: 2.5, crossingYMm: 0 },
-    ],
-    [
-      'a zero is a position, not a missing value',
-      () =>
-        withFields(scanned, (fields) => {
-          fields.payee!.x = 0;
-          fields.amountInWords!.y = 0;
-          fields.crossing!.x = 0;
-        }),
-      { dateStartX: 0, dateBoxWidth: 0, amountY: 0, crossingY: 0 },
-      { dateXMm: 0, datePitchMm: 0, amountYMm: 0, payeeXMm: 0, wordsYMm: 0, crossingXMm: 0, crossingYMm: 0 },
-    ],
-    [
-      "the caller's positions win over the template's",
-      () => scanned,
-      { dateStartX: 110, dateStartY: 4.5, dateBoxWidth: 6.3, amountX: 128, amountY: 35.5, crossingX: -1, crossingY: -1 },
-      { dateXMm: 110, dateYMm: 4.5, datePitchMm: 6.3, amountXMm: 128, amountYMm: 35.5, crossingXMm: -1, crossingYMm: -1 },
-    ],
-    [
-      'offsets move every anchor but not the pitch or the words width',
-      () => scanned,
-      { horizontalOffset: 2, verticalOffset: -1 },
-      {
-        dateXMm: 122.5,
-        dateYMm: 5.5,
-        crossingXMm: 4.5,
-        crossingYMm: -1,
-        amountXMm: 127,
-        amountYMm: 37,
-        payeeXMm: 20,
-        payeeYMm: 19.5,
-        wordsXMm: 20,
-        wordsYMm: 30,
-      },
-    ],
-  ])('%s', (_, template, inputs, changes) => {
-    expect(resolvePositions(template(), inputs)).toEqual({ ...standard, ...changes });
+function expectLaidOut(root: MarkupElement, layout: ChequeLayout) {
+  expectPrintedLine(byTestId(root, 'preview-payee'), layout.payee, layout.payee.lines[0]!, 'payee');
+  expectPrintedLine(byTestId(root, 'preview-amount'), layout.amount, layout.amount.lines[0]!, 'amount');
+  const words = allByTestId(root, 'preview-words-line');
+  expect(words).toHaveLength(layout.amountInWords.lines.length);
+  words.forEach((element, index) =>
+    expectPrintedLine(element, layout.amountInWords, layout.amountInWords.lines[index]!, `words ${index}`),
+  );
+  const digits = allByTestId(root, 'preview-date-digit');
+  expect(digits).toHaveLength(layout.date.lines.length);
+  digits.forEach((element, index) => expectPrintedLine(element, layout.date, layout.date.lines[index]!, `digit ${index}`));
+  allByTestId(root, 'preview-date-box').forEach((dateBox, index) => {
+    expectNear(box(dateBox).left, pctX(layout.date.xMm + index * layout.date.pitchMm), `date box ${index} left`);
+    expectNear(box(dateBox).top, pctY(layout.date.yMm), `date box ${index} top`);
   });
-});
+}
 
 describe('ChequePreview layout', () => {
-  it('places every field as a percentage of the cheque', () => {
+  it("draws a first start's cheque at the template's printed positions, not the calibration's screen positions", () => {
     const root = render();
     const preview = byTestId(root, 'cheque-preview');
     expect(styleOf(preview)['aspect-ratio']).toBe('180 / 90');
+    expectLaidOut(root, core.chequeLayout(cheque, drawn, fresh, 'unshifted'));
 
     const dateBoxes = allByTestId(root, 'preview-date-box');
     expect(dateBoxes).toHaveLength(8);
@@ -156,12 +118,12 @@ describe('ChequePreview layout', () => {
       expectNear(placed.width, pctX(5.8), `date box ${index} width`);
       expectNear(placed.height, pctY(7.5), `date box ${index} height`);
     });
+    // The amount prints with its top at 38, the payee at 20.5.
+    expectNear(box(byTestId(root, 'preview-amount')).left, pctX(125), 'amount left');
+    expectNear(box(byTestId(root, 'preview-payee')).left, pctX(18), 'payee left');
 
     const expected: [string, number, number, number | null, number | null][] = [
       // test id, left, top, width, height (null: not set)
-      ['crossing-mark', pctX(2.5), 0, 24, 35],
-      ['preview-payee', pctX(18), pctY(20.5), null, null],
-      ['preview-amount', pctX(125), pctY(35.5), null, pctY(11)],
       ['preview-currency-label', pctX(114), pctY(35.5), pctX(8), pctY(11)],
       ['preview-amount-box', pctX(122.5), pctY(35.5), pctX(45), pctY(11)],
       ['preview-pay-label', 4.5, pctY(20.5), null, null],
@@ -177,7 +139,6 @@ describe('ChequePreview layout', () => {
       expectNear(placed.width, width, `${testId} width`);
       expectNear(placed.height, height, `${testId} height`);
     }
-    expect(lengthValue(styleOf(byTestId(root, 'preview-words'))['max-width'])).toBeCloseTo(50, 3);
 
     const wide = withFields(drawn, (fields) => {
       fields.amountInWords!.maxWidth = 160;
@@ -185,26 +146,33 @@ describe('ChequePreview layout', () => {
     expect(box(byTestId(render({ template: wide }), 'preview-words-lines')).width).toBe(81.5);
   });
 
-  it('draws a zero coordinate at the edge of the cheque', () => {
+  it('follows the layout the PDF prints from, whatever the template and calibration hold', () => {
     const template = withFields(drawn, (fields) => {
-      fields.payee!.x = 0;
+      fields.payee!.x = 0; // prints at 18
+      fields.date!.x = null; // prints at 120.5
+      delete fields.crossing; // prints from (2, -5)
+      fields.amount!.fontSize = 20;
     });
-    const root = render({ template, dateStartX: 0, crossingX: 0, crossingY: 0, amountY: 0 });
-    expect(box(byTestId(root, 'preview-payee')).left).toBe(0);
-    expect(box(allByTestId(root, 'preview-date-box')[0]!).left).toBe(0);
-    expect(box(byTestId(root, 'crossing-mark'))).toMatchObject({ left: 0, top: 0 });
-    expectNear(box(byTestId(root, 'preview-amount')).top, pctY(-2.5), 'amount band top');
+    const calibration = { ...fresh, fontSizeScale: 1.25, dateStartX: 0, amountX: 0, crossingX: 9 };
+    const root = render({ template, calibration });
+    const layout = core.chequeLayout(cheque, template, calibration, 'unshifted');
+    expect(layout.payee.xMm).toBe(18);
+    expect(layout.date.xMm).toBe(120.5);
+    expect(layout.crossing).toMatchObject({ xMm: 2, yMm: -5 });
+    expectLaidOut(root, layout);
   });
 
   it("moves the fields by the print dialog's offsets, and the form's labels only with their lines", () => {
-    const still = render();
-    const moved = render({ horizontalOffset: 2, verticalOffset: -1 });
+    const calibration = { ...fresh, horizontalOffset: 2, verticalOffset: -1 };
+    const still = render({ calibration });
+    const moved = render({ calibration, shift: 'shifted' });
+    expectLaidOut(moved, core.chequeLayout(cheque, drawn, calibration, 'shifted'));
     // test id, expected shift across and down in mm
     const shifts: [string, number, number][] = [
       ['preview-date-box', 2, -1],
-      ['crossing-mark', 2, -1],
+      ['preview-date-digit', 2, -1],
       ['preview-payee', 2, -1],
-      ['preview-words', 2, -1],
+      ['preview-words-line', 2, -1],
       ['preview-amount', 2, -1],
       ['preview-currency-label', 2, -1],
       ['preview-amount-box', 2, -1],
@@ -224,6 +192,11 @@ describe('ChequePreview layout', () => {
         expectNear(to.top! - from.top!, pctY(down), `${testId} down`);
       });
     }
+    const strokes = (root: MarkupElement) =>
+      childElements(byTestId(root, 'crossing-mark'))
+        .filter((child) => child.tag === 'line')
+        .map((line) => [Number(line.attributes.x1), Number(line.attributes.y1)]);
+    expect(strokes(moved)).toEqual(strokes(still).map(([x, y]) => [x! + 2, y! - 1]));
     for (const testId of ['preview-bank-heading', 'preview-signature', 'preview-code-line']) {
       expect(byTestId(moved, testId)).toEqual(byTestId(still, testId));
     }
@@ -231,11 +204,18 @@ describe('ChequePreview layout', () => {
 });
 
 describe('ChequePreview date boxes', () => {
-  const digitsOf = (root: MarkupElement) =>
-    allByTestId(root, 'preview-date-box').map((dateBox) => {
-      const shown = childElements(dateBox).filter((child) => child.attributes['data-testid'] !== 'preview-date-letter');
-      return shown.map((child) => (child.attributes['data-testid'] === 'preview-date-preprinted' ? `(${textOf(child)})` : textOf(child))).join('');
-    });
+  const digitsOf = (root: MarkupElement) => {
+    const shown = allByTestId(root, 'preview-date-box').map((dateBox) =>
+      childElements(dateBox)
+        .filter((child) => child.attributes['data-testid'] === 'preview-date-preprinted')
+        .map((child) => `(${textOf(child)})`)
+        .join(''),
+    );
+    for (const digit of allByTestId(root, 'preview-date-digit')) {
+      shown[Number(digit.attributes['data-box'])] += textOf(digit);
+    }
+    return shown;
+  };
 
   it.each<[string, 'drawn' | 'scanned', string, boolean, string[]]>([
     // "(2)" is the light-grey stand-in for a pre-printed digit
@@ -247,7 +227,7 @@ describe('ChequePreview date boxes', () => {
     ['no date on a scanned leaf', 'scanned', '', true, ['', '', '', '', '', '', '', '']],
   ])('%s', (_, kind, date, skipPreprintedYear, expected) => {
     const template = kind === 'drawn' ? drawn : scanned;
-    const root = render({ template, data: { ...cheque, date }, skipPreprintedYear });
+    const root = render({ template, data: { ...cheque, date }, calibration: { ...fresh, skipPreprintedYear } });
     expect(digitsOf(root)).toEqual(expected);
     const letters = allByTestId(root, 'preview-date-letter').map(textOf);
     expect(letters).toEqual(kind === 'drawn' ? ['D', 'D', 'M', 'M', 'Y', 'Y', 'Y', 'Y'] : []);
@@ -260,16 +240,18 @@ describe('ChequePreview crossing', () => {
     ['crossed', 2, null],
     ['account_payee', 2, 'A/C PAYEE ONLY'],
   ])('%s', (chequeType, lineCount, text) => {
-    const root = render({ data: { ...cheque, chequeType } });
+    const data = { ...cheque, chequeType };
+    const root = render({ data });
     const marks = allByTestId(root, 'crossing-mark');
     expect(marks).toHaveLength(lineCount === 0 ? 0 : 1);
     if (lineCount === 0) return;
     const mark = marks[0]!;
-    expect(mark.attributes).toMatchObject({ viewBox: '0 0 100 70', preserveAspectRatio: 'none', overflow: 'visible' });
+    // Drawn in millimetres of the cheque, as the page draws it from (2.5, 0).
+    expect(mark.attributes).toMatchObject({ viewBox: '0 0 180 90', preserveAspectRatio: 'none' });
     const lines = childElements(mark).filter((child) => child.tag === 'line');
     expect(lines.map((line) => line.attributes)).toEqual([
-      { x1: '0', y1: '38', x2: '51', y2: '0', stroke: 'black', 'stroke-width': '1.4', 'stroke-linecap': 'butt' },
-      { x1: '0', y1: '53', x2: '72', y2: '0', stroke: 'black', 'stroke-width': '1.4', 'stroke-linecap': 'butt' },
+      { x1: '2.5', y1: '17', x2: '24.5', y2: '0', stroke: 'black', 'stroke-width': '0.45', 'stroke-linecap': 'butt' },
+      { x1: '2.5', y1: '24', x2: '33.5', y2: '0', stroke: 'black', 'stroke-width': '0.45', 'stroke-linecap': 'butt' },
     ]);
     const texts = childElements(mark).filter((child) => child.tag === 'text');
     if (text === null) {
@@ -278,72 +260,67 @@ describe('ChequePreview crossing', () => {
     }
     expect(texts).toHaveLength(1);
     expect(textOf(texts[0]!)).toBe(text);
+    const words = core.chequeLayout(data, drawn, fresh, 'unshifted').crossing!.words;
+    const line = words.lines[0]!;
+    // The page turns the text about its baseline's start, 10.43 mm left of the anchor.
+    expect(line.xMm).toBeCloseTo(2.5 + 16 - 10.43, 2);
     expect(texts[0]!.attributes).toMatchObject({
-      x: '26',
-      y: '26.5',
-      'text-anchor': 'middle',
-      'dominant-baseline': 'central',
-      transform: 'rotate(-37.6 26 26.5)',
-      'font-size': '6.5',
-      'font-weight': 'bold',
-      'font-family': 'Arial, sans-serif',
-      'letter-spacing': '0.4',
+      x: String(line.xMm),
+      y: String(line.baselineMm),
+      transform: `rotate(-37.6 ${line.xMm} ${line.baselineMm})`,
+      'font-size': String(words.fontSizeMm),
+      'font-weight': '700',
+      'font-family': SCREEN_FACES['Helvetica-Bold'].family,
     });
   });
 });
 
 describe('ChequePreview texts', () => {
-  it.each<[string, Partial<ChequePreviewProps>, Partial<ChequeData>, [string, string, string]]>([
+  it.each<[string, Partial<CalibrationSettings>, Partial<ChequeData>, [string, string[], string]]>([
     [
-      'stars by default',
+      'stars by default, the words in the lines the page has',
       {},
       {},
-      ['** John Perera **', `** ${cheque.amountInWords} **`, '** 1,234.50 **'],
+      [
+        '** John Perera **',
+        ['** One Thousand Two Hundred Thirty Four Rupees', 'and Fifty Cents Only **'],
+        '** 1,234.50 **',
+      ],
     ],
     [
       'stars off strips typed asterisks',
       { addStarProtection: false },
       { payee: '** John Perera **' },
-      ['John Perera', cheque.amountInWords, '1,234.50'],
+      ['John Perera', ['One Thousand Two Hundred Thirty Four Rupees', 'and Fifty Cents Only'], '1,234.50'],
     ],
-    ['no amount shows nothing', {}, { amount: null, payee: '', amountInWords: '' }, ['', '', '']],
-  ])('%s', (_, props, data, [payee, words, amount]) => {
-    const root = render({ ...props, data: { ...cheque, ...data } });
+    ['no amount shows nothing', {}, { amount: null, payee: '', amountInWords: '' }, ['', [], '']],
+  ])('%s', (_, calibration, data, [payee, words, amount]) => {
+    const root = render({ calibration: { ...fresh, ...calibration }, data: { ...cheque, ...data } });
     expect(textOf(byTestId(root, 'preview-payee'))).toBe(payee);
-    expect(textOf(byTestId(root, 'preview-words'))).toBe(words);
+    expect(allByTestId(root, 'preview-words-line').map(textOf)).toEqual(words);
     expect(textOf(byTestId(root, 'preview-amount'))).toBe(amount);
-  });
-
-  it('takes the defaults when the caller passes nothing', () => {
-    const explicit = render({
-      skipPreprintedYear: true,
-      fontSizeScale: 1,
-      addStarProtection: true,
-      horizontalOffset: 0,
-      verticalOffset: 0,
-    });
-    expect(render()).toEqual(explicit);
-    expect(render({ skipPreprintedYear: null, fontSizeScale: null, addStarProtection: null })).toEqual(explicit);
   });
 
   it("scales the data texts and date digits by fontSizeScale, never the form's labels or box letters", () => {
     const normal = render();
-    const large = render({ fontSizeScale: 1.5 });
+    const large = render({ calibration: { ...fresh, fontSizeScale: 1.5 } });
     const sizeOf = (element: MarkupElement) => lengthValue(styleOf(element)['font-size']);
+    // The print's sizes in points, as a share of the cheque's width.
     const scaled: [string, number][] = [
-      ['preview-payee', 2.4],
-      ['preview-words', 1.85],
-      ['preview-amount', 2.85],
-      ['preview-date-digit', 2.8],
-      ['preview-date-preprinted', 2.8],
+      ['preview-payee', 12.5],
+      ['preview-words-line', 11],
+      ['preview-amount', 13.5],
+      ['preview-date-digit', 13],
+      ['preview-date-preprinted', 13],
     ];
-    for (const [testId, sizeU] of scaled) {
+    for (const [testId, sizePt] of scaled) {
       const before = allByTestId(normal, testId);
       const after = allByTestId(large, testId);
       expect(before.length).toBeGreaterThan(0);
+      const share = pctX((sizePt * 25.4) / 72);
       before.forEach((element, index) => {
-        expect.soft(sizeOf(element), testId).toBeCloseTo(sizeU, 4);
-        expect.soft(sizeOf(after[index]!), testId).toBeCloseTo(sizeU * 1.5, 4);
+        expect.soft(sizeOf(element), testId).toBeCloseTo(share, 3);
+        expect.soft(sizeOf(after[index]!), testId).toBeCloseTo(share * 1.5, 3);
       });
     }
     const fixed = [
@@ -359,19 +336,23 @@ describe('ChequePreview texts', () => {
     }
   });
 
-  it('uses the placements for family, weight and alignment, regular weight when none is stored', () => {
+  it("uses the print's faces, whatever family and weight the placements store", () => {
     const template = withFields(drawn, (fields) => {
       fields.amount!.fontFamily = 'Georgia, serif';
       fields.amount!.alignment = 'center';
-      delete fields.payee!.fontWeight;
     });
     const root = render({ template });
+    // The stored placements say bold Arial; the page has regular Helvetica.
     expect(styleOf(byTestId(root, 'preview-amount'))).toMatchObject({
-      'font-family': 'Georgia, serif',
-      'font-weight': 'bold',
-      'text-align': 'center',
+      'font-family': "'Ledrimo Print Sans'",
+      'font-weight': '400',
     });
-    expect(styleOf(byTestId(root, 'preview-payee'))['font-weight']).toBe('normal');
+    expect(styleOf(byTestId(root, 'preview-amount'))['text-align']).toBeUndefined();
+    expect(styleOf(byTestId(root, 'preview-payee'))['font-weight']).toBe('400');
+    expect(styleOf(allByTestId(root, 'preview-date-digit')[0]!)).toMatchObject({
+      'font-family': "'Ledrimo Print Mono'",
+      'font-weight': '700',
+    });
   });
 });
 

@@ -1,56 +1,59 @@
-// The crossing at the cheque's top-left corner: two parallel strokes, and for an
-// account-payee cheque the words between them.
+// The crossing at the cheque's top-left corner: the two printed strokes, and
+// for an account-payee cheque the words between them, drawn in millimetres of
+// the cheque exactly as the page has them.
 
+import type { ChequeLayout } from '../core/layout-types';
 import type { ChequeType } from '../core/types';
-
-// A type alias rather than an interface, so it passes as an inline style unchanged.
-/** A rectangle on the cheque as CSS lengths of its containing box. */
-export type PlacedBox = {
-  left: string;
-  top: string;
-  width: string;
-  height: string;
-};
+import { SCREEN_FACES } from './print-faces';
 
 export interface CrossingMarkProps {
   chequeType: ChequeType;
-  box: PlacedBox;
+  layout: ChequeLayout;
 }
 
-/** Draws the crossing into its box; nothing for a cheque that is not crossed. */
-export function CrossingMark({ chequeType, box }: CrossingMarkProps) {
-  if (chequeType === 'not_crossed') return null;
-  // The 100 × 70 drawing is stretched to the box on each axis on its own, so the
-  // strokes land where the printed ones do whatever the leaf's proportions.
+/** Draws the crossing over the whole cheque; nothing for a cheque that is not crossed. */
+export function CrossingMark({ chequeType, layout }: CrossingMarkProps) {
+  const { crossing } = layout;
+  if (crossing === null) return null;
+  const words = crossing.words;
+  const face = SCREEN_FACES[words.font];
   return (
     <svg
       class="crossing-mark"
       data-testid="crossing-mark"
       data-cheque-type={chequeType}
-      style={box}
-      viewBox="0 0 100 70"
+      viewBox={`0 0 ${layout.widthMm} ${layout.heightMm}`}
       preserveAspectRatio="none"
-      overflow="visible"
       aria-hidden="true"
     >
-      <line x1="0" y1="38" x2="51" y2="0" stroke="black" stroke-width="1.4" stroke-linecap="butt" />
-      <line x1="0" y1="53" x2="72" y2="0" stroke="black" stroke-width="1.4" stroke-linecap="butt" />
-      {chequeType === 'account_payee' && (
+      {crossing.strokes.map((stroke, index) => (
+        <line
+          key={index}
+          x1={stroke.x1Mm}
+          y1={stroke.y1Mm}
+          x2={stroke.x2Mm}
+          y2={stroke.y2Mm}
+          stroke="black"
+          stroke-width={crossing.lineWidthMm}
+          stroke-linecap="butt"
+        />
+      ))}
+      {words.lines.map((line, index) => (
+        // The page turns the text about the start of its baseline.
         <text
-          x="26"
-          y="26.5"
+          key={index}
+          class="crossing-mark__words"
+          x={line.xMm}
+          y={line.baselineMm}
           fill="black"
-          font-family="Arial, sans-serif"
-          font-weight="bold"
-          font-size="6.5"
-          letter-spacing="0.4"
-          text-anchor="middle"
-          dominant-baseline="central"
-          transform="rotate(-37.6 26 26.5)"
+          font-family={face.family}
+          font-weight={face.weight}
+          font-size={words.fontSizeMm}
+          transform={`rotate(${-line.angleDeg} ${line.xMm} ${line.baselineMm})`}
         >
-          A/C PAYEE ONLY
+          {line.text}
         </text>
-      )}
+      ))}
     </svg>
   );
 }

@@ -1,8 +1,9 @@
 // The eight date boxes, D D M M Y Y Y Y, over the leaf's printed boxes or as
-// drawn boxes of the plain form.
+// drawn boxes of the plain form, and the digits where the page prints them.
 
-import type { ChequeTemplate } from '../core/types';
-import { mmPercent, u, type ResolvedPositions } from './positions';
+import type { ChequeLayout } from '../core/layout-types';
+import { mmPercent } from './positions';
+import { printedFont, printedLineStyle } from './print-faces';
 
 const BOX_LETTERS = ['D', 'D', 'M', 'M', 'Y', 'Y', 'Y', 'Y'] as const;
 /** What a real leaf has pre-printed in the two year boxes the skip-year rule leaves blank. */
@@ -11,40 +12,32 @@ const BOX_GAP_MM = 0.4;
 const BOX_HEIGHT_MM = 7.5;
 
 export interface DateBoxesProps {
-  template: ChequeTemplate;
-  positions: ResolvedPositions;
-  /** The eight characters from the core's dateDigitBoxes. */
-  boxes: readonly string[];
-  skipPreprintedYear: boolean;
+  layout: ChequeLayout;
   /** With a scanned leaf the boxes are already printed on it. */
   drawForm: boolean;
-  fontSizeScale: number;
 }
 
-/** The date boxes in the middle layer; every digit is centred in its box. */
-export function DateBoxes({ template, positions, boxes, skipPreprintedYear, drawForm, fontSizeScale }: DateBoxesProps) {
-  const { dateXMm, dateYMm, datePitchMm } = positions;
+/** The date boxes in the middle layer, and each printed digit at its place on the page. */
+export function DateBoxes({ layout, drawForm }: DateBoxesProps) {
+  const { date, widthMm, heightMm } = layout;
   // A pitch under the gap would give a negative width, which CSS drops for "auto".
-  const boxWidthMm = Math.max(0, datePitchMm - BOX_GAP_MM);
-  const digitSize = u(2.8 * fontSizeScale);
+  const boxWidthMm = Math.max(0, date.pitchMm - BOX_GAP_MM);
   return (
     <>
       {BOX_LETTERS.map((letter, index) => {
-        const character = boxes[index] ?? '';
         // The core marks a skipped year box with a space, an absent digit with empty text.
-        const skipped = skipPreprintedYear && character === ' ' && index in PREPRINTED_YEAR;
+        const skipped = layout.skipPreprintedYear && date.boxes[index] === ' ' && index in PREPRINTED_YEAR;
         const preprinted = skipped && drawForm ? PREPRINTED_YEAR[index] : undefined;
-        const digit = character.trim();
         return (
           <div
             key={index}
             class={drawForm ? 'cheque-date-box cheque-date-box--framed' : 'cheque-date-box'}
             data-testid="preview-date-box"
             style={{
-              left: mmPercent(dateXMm + index * datePitchMm, template.width),
-              top: mmPercent(dateYMm, template.height),
-              width: mmPercent(boxWidthMm, template.width),
-              height: mmPercent(BOX_HEIGHT_MM, template.height),
+              left: mmPercent(date.xMm + index * date.pitchMm, widthMm),
+              top: mmPercent(date.yMm, heightMm),
+              width: mmPercent(boxWidthMm, widthMm),
+              height: mmPercent(BOX_HEIGHT_MM, heightMm),
             }}
           >
             {drawForm && (
@@ -52,24 +45,29 @@ export function DateBoxes({ template, positions, boxes, skipPreprintedYear, draw
                 {letter}
               </span>
             )}
-            {preprinted !== undefined ? (
+            {preprinted !== undefined && (
               <span
                 class="cheque-date-box__digit cheque-date-box__digit--preprinted"
                 data-testid="preview-date-preprinted"
-                style={{ fontSize: digitSize }}
+                style={{ fontSize: printedFont(date, layout).fontSize }}
               >
                 {preprinted}
               </span>
-            ) : (
-              digit !== '' && (
-                <span class="cheque-date-box__digit" data-testid="preview-date-digit" style={{ fontSize: digitSize }}>
-                  {digit}
-                </span>
-              )
             )}
           </div>
         );
       })}
+      {date.lines.map((digit) => (
+        <span
+          key={digit.box}
+          class="cheque-data cheque-data--date"
+          data-testid="preview-date-digit"
+          data-box={digit.box}
+          style={printedLineStyle(date, digit, layout)}
+        >
+          {digit.text}
+        </span>
+      ))}
     </>
   );
 }

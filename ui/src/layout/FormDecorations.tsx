@@ -2,21 +2,18 @@
 // parts a real leaf carries pre-printed, in grey, so the data has something to
 // stand on.
 
+import type { ChequeLayout } from '../core/layout-types';
 import type { ChequeTemplate } from '../core/types';
-import { mmPercent, percent, type ResolvedPositions } from './positions';
-
-interface FormProps {
-  template: ChequeTemplate;
-  positions: ResolvedPositions;
-}
+import { mmPercent, percent } from './positions';
 
 const CODE_LINE = '⑆ 001234 ⑈ 7010 012 ⑆ 0012345678 ⑈ 24';
 
 /** The bottom layer: tinted ground, inner frame, and the labels and rules of the payee and words lines. */
-export function FormGround({ template, positions }: FormProps) {
-  const payeeTop = mmPercent(positions.payeeYMm, template.height);
-  const wordsTop = mmPercent(positions.wordsYMm, template.height);
-  const wordsLinesWidth = Math.min(81.5, (positions.wordsWidthMm / template.width) * 100 + 4);
+export function FormGround({ layout }: { layout: ChequeLayout }) {
+  const { payee, amountInWords, widthMm, heightMm } = layout;
+  const payeeTop = mmPercent(payee.yMm, heightMm);
+  const wordsTop = mmPercent(amountInWords.yMm, heightMm);
+  const wordsLinesWidth = Math.min(81.5, (amountInWords.maxWidthMm / widthMm) * 100 + 4);
   // The labels and rules sit at fixed shares of the width: only their heights
   // follow the fields, as on a printed leaf whose columns never move.
   return (
@@ -45,9 +42,9 @@ export function FormGround({ template, positions }: FormProps) {
 }
 
 /** The middle layer's pre-printed parts: bank heading, currency label, amount box, signature and code line. */
-export function FormMarkings({ template, positions }: FormProps) {
-  const { width, height } = template;
-  const bandTop = mmPercent(positions.amountYMm - 2.5, height);
+export function FormMarkings({ template, layout }: { template: ChequeTemplate; layout: ChequeLayout }) {
+  const { widthMm: width, heightMm: height, amount } = layout;
+  const bandTop = mmPercent(amount.yMm - 2.5, height);
   const bandHeight = mmPercent(11, height);
   return (
     <>
@@ -59,7 +56,7 @@ export function FormMarkings({ template, positions }: FormProps) {
         class="cheque-form__currency"
         data-testid="preview-currency-label"
         style={{
-          left: mmPercent(positions.amountXMm - 11, width),
+          left: mmPercent(amount.xMm - 11, width),
           top: bandTop,
           width: mmPercent(8, width),
           height: bandHeight,
@@ -71,7 +68,7 @@ export function FormMarkings({ template, positions }: FormProps) {
         class="cheque-form__amount-box"
         data-testid="preview-amount-box"
         style={{
-          left: mmPercent(positions.amountXMm - 2.5, width),
+          left: mmPercent(amount.xMm - 2.5, width),
           top: bandTop,
           width: mmPercent(45, width),
           height: bandHeight,

@@ -71,16 +71,8 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
             <ChequePreview
               data={snapshot.currentCheque}
               template={activeTemplate}
-              skipPreprintedYear={preview.skipPreprintedYear}
-              fontSizeScale={preview.fontSizeScale}
-              addStarProtection={preview.addStarProtection}
-              dateBoxWidth={preview.dateBoxWidth}
-              dateStartX={preview.dateStartX}
-              dateStartY={preview.dateStartY}
-              amountX={preview.amountX}
-              amountY={preview.amountY}
-              crossingX={preview.crossingX}
-              crossingY={preview.crossingY}
+              calibration={snapshot.calibration}
+              shift="unshifted"
             />
             <PrintBar activeTemplate={activeTemplate} canPrint={canPrint} onPrintClick={onPrintClick} />
           </div>

@@ -68,6 +68,20 @@ class PdfDocument {
   std::vector<std::string> text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
             Anchor anchor = Anchor::Top, double angleDeg = 0);
 
+  // Where text() would start the text's baseline for the same arguments, in
+  // millimetres before any turn, and its advance width (no kerning): what a
+  // screen drawing needs to put its glyphs where the page has them.
+  struct TextOrigin {
+    double xMm;
+    double baselineMm;
+    double widthMm;
+  };
+  TextOrigin textOrigin(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
+                        Anchor anchor = Anchor::Top) const;
+
+  // The current font size in millimetres.
+  double fontSizeMm() const;
+
   // Splits text into lines no wider than maxWidthMm at the current font and
   // size (advance widths plus kerning within a word, greedy fill, long words
   // cut between characters).

@@ -38,17 +38,14 @@ CalibrationSettings calibrationWithSkipYear(const CalibrationSettings& calibrati
 // The stored text: compact JSON.
 std::string calibrationText(const CalibrationSettings& calibration);
 
-// Where the main window's preview draws things, from the calibration first
-// and the active template where the calibration lacks a value.
+// The calibration's flags as the main window shows them. Where the preview
+// draws the fields comes from the cheque's layout (the PDF's own), not from
+// the calibration's stored screen positions, which are kept, loaded and
+// written only so that stored data stays as it was.
 struct PreviewPlacement {
   double fontSizeScale = 1;
   bool addStarProtection = true;
   bool skipPreprintedYear = true;
-  double dateBoxWidth = 6.3;
-  std::optional<double> dateStartX, dateStartY;  // none: the preview's own fallback
-  std::optional<double> amountX, amountY;
-  double crossingX = -1;
-  double crossingY = -1;
 };
 PreviewPlacement previewPlacement(const CalibrationSettings& calibration,
                                   const ChequeTemplate& activeTemplate);
