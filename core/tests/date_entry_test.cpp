@@ -66,8 +66,12 @@ TEST(ReadDateEntry, ReadsDayFirstWhateverTheSeparator) {
     const DateEntry entry = readDateEntry(c.typed);
     EXPECT_EQ(c.verdict, entry.verdict);
     EXPECT_EQ(c.date, entry.date);
-    if (*c.message != '\0') EXPECT_EQ(c.message, entry.message);
-    if (c.verdict == Verdict::Incomplete) EXPECT_EQ("Type the date as DD/MM/YYYY, e.g. 05/03/2027.", entry.message);
+    if (*c.message != '\0') {
+      EXPECT_EQ(c.message, entry.message);
+    }
+    if (c.verdict == Verdict::Incomplete) {
+      EXPECT_EQ("Type the date as DD/MM/YYYY, e.g. 05/03/2027.", entry.message);
+    }
   }
   // The field shows what was typed, without the spaces around it.
   EXPECT_EQ("25/12/2026", readDateEntry("  25/12/2026 ").text);
