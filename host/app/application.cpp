@@ -120,8 +120,7 @@ int run(int argc, char** argv) {
     store = std::move(opened).value();
   } else {
     storeProblem = opened.error();
-    g_warning("The data store %s cannot be used: %s", settings.storePath.c_str(),
-              storeProblem.c_str());
+    g_warning("The data store cannot be used: %s", storeProblem.c_str());
   }
   StoreRecovery recovery(settings.storePath, storeProblem, store);
   SchemeServer assets = [builtIn = builtInAssetServer(), &recovery](std::string_view path) {

@@ -126,9 +126,8 @@ StoreRecovery::StoreRecovery(std::string path, std::string reason,
 SchemeResponse StoreRecovery::notice() const {
   std::string page = kNoticeHead;
   page += "<h1 id=\"title\">Ledrimo cannot read its saved data</h1>\n";
-  page += "<p id=\"reason\">The data file <code>" + escapeHtml(path_) +
-          "</code> cannot be used: " + escapeHtml(reason_) + "</p>\n";
-  page += "<p>Move it aside to start again with an empty register and the standard templates "
+  page += "<p id=\"reason\">" + escapeHtml(reason_) + "</p>\n";
+  page += "<p>Move the file aside to start again with an empty register and the standard templates "
           "and settings. The file is kept beside the new one as <code>" +
           escapeHtml(baseName(path_)) + ".damaged-" + localDate() +
           "</code>, so it can be restored from a backup or examined later. Or quit and leave "

@@ -68,17 +68,19 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path) 
       ") WITHOUT ROWID;";
   sqlite3_busy_timeout(db, 5000);
   if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return sqliteError(db, "Cannot prepare the data store " + path);
+    return sqliteError(db, "Cannot read the data store " + path);
   }
   // SQLite reads pages only when asked, so a damaged file would otherwise
   // open fine and fail later, one key at a time.
-  if (Status checked = store->check(); !checked) return Error{checked.error()};
+  if (Status checked = store->check(); !checked) {
+    return Error{"The data store " + path + " is damaged: " + checked.error()};
+  }
   return store;
 }
 
 Status SqliteStore::check() const {
   Statement stmt(db_, "PRAGMA quick_check");
-  if (!stmt.get()) return sqliteError(db_, "Cannot check the data store");
+  if (!stmt.get()) return Error{sqlite3_errmsg(db_)};
   std::string problems;
   int step;
   while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
@@ -87,8 +89,8 @@ Status SqliteStore::check() const {
     if (!problems.empty()) problems += "; ";
     problems += line;
   }
-  if (step != SQLITE_DONE) return sqliteError(db_, "Cannot check the data store");
-  if (!problems.empty()) return Error{"The data store is damaged: " + problems};
+  if (step != SQLITE_DONE) return Error{sqlite3_errmsg(db_)};
+  if (!problems.empty()) return Error{problems};
   if (Result<std::map<std::string, std::string>> entries = all(); !entries) {
     return Error{entries.error()};
   }

@@ -110,7 +110,7 @@ TEST_F(SqliteStoreTest, DamagedFileFailsAtOpenAndCanBeMovedAsideForAFreshStart) 
     writeBytes(row.bytes);
     const auto damaged = SqliteStore::open(path);
     ASSERT_FALSE(damaged.ok());
-    EXPECT_NE(std::string::npos, damaged.error().find("data store")) << damaged.error();
+    EXPECT_NE(std::string::npos, damaged.error().find("data store " + path)) << damaged.error();
 
     const auto aside = SqliteStore::moveAside(path, "2026-12-15");
     ASSERT_TRUE(aside.ok()) << aside.error();

@@ -6,15 +6,24 @@ import { describe, it } from 'node:test';
 import { By } from 'selenium-webdriver';
 import { entryUrl, inPage, makeHome, openInterface, startHost } from './harness.mjs';
 
+function damagedHome() {
+  const home = makeHome();
+  const dataDir = join(home.home, 'data', 'lk.ledrimo.Ledrimo');
+  mkdirSync(dataDir, { recursive: true });
+  const damaged = randomBytes(16384);
+  writeFileSync(join(dataDir, 'store.sqlite3'), damaged);
+  return {
+    home,
+    dataDir,
+    damaged,
+    storeFile: join(dataDir, 'store.sqlite3'),
+    logFile: join(home.home, 'state', 'lk.ledrimo.Ledrimo', 'logs', 'ledrimo.log'),
+  };
+}
+
 describe('a damaged store file', { timeout: 180000 }, () => {
   it('opens the window on a notice naming it, and moving it aside starts afresh', async () => {
-    const home = makeHome();
-    const dataDir = join(home.home, 'data', 'lk.ledrimo.Ledrimo');
-    const storeFile = join(dataDir, 'store.sqlite3');
-    const logFile = join(home.home, 'state', 'lk.ledrimo.Ledrimo', 'logs', 'ledrimo.log');
-    mkdirSync(dataDir, { recursive: true });
-    const damaged = randomBytes(16384);
-    writeFileSync(storeFile, damaged);
+    const { home, dataDir, damaged, storeFile, logFile } = damagedHome();
     const host = await startHost(home.env);
     try {
       const { driver } = host;
@@ -22,7 +31,7 @@ describe('a damaged store file', { timeout: 180000 }, () => {
       const reason = await driver.findElement(By.id('reason')).getText();
       assert.ok(reason.includes(storeFile), reason);
       assert.match(reason, /file is not a database/);
-      assert.match(readFileSync(logFile, 'utf8'), /The data store .*store\.sqlite3 cannot be used: .*file is not a database/);
+      assert.match(readFileSync(logFile, 'utf8'), /The data store cannot be used: Cannot read the data store .*store\.sqlite3: file is not a database/);
       // Until the user chooses, the store answers nothing.
       const early = await inPage(driver, `return window.__LEDRIMO_BRIDGE__.store.getAll();`);
       assert.deepEqual(early, { ok: false, error: 'The data store is not open' });
@@ -43,6 +52,27 @@ describe('a damaged store file', { timeout: 180000 }, () => {
       assert.ok(readFileSync(logFile, 'utf8').includes(`Moved the damaged data store ${storeFile} to ${join(dataDir, kept[0])}`));
     } finally {
       await host.quit();
+      home.remove();
+    }
+  });
+
+  it('is left as it was when the user quits from the notice', async () => {
+    const { home, dataDir, damaged, storeFile, logFile } = damagedHome();
+    const host = await startHost(home.env);
+    try {
+      const { driver } = host;
+      await driver.get(entryUrl);
+      // The window closes as the click is handled, so the click's own answer may never come.
+      driver.executeScript(`document.querySelector('button[data-op="quit"]').click();`).catch(() => {});
+      for (let waited = 0; waited < 600 && host.groupPrograms().includes('ledrimo'); waited += 1) {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.ok(!host.groupPrograms().includes('ledrimo'), 'the program is still running');
+      assert.deepEqual(readdirSync(dataDir).filter((name) => name.startsWith('store')), ['store.sqlite3']);
+      assert.deepEqual(readFileSync(storeFile), damaged);
+      assert.match(readFileSync(logFile, 'utf8'), /Quit, leaving the data store as it was/);
+    } finally {
+      host.kill();
       home.remove();
     }
   });
