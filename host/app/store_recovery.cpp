@@ -68,14 +68,17 @@ gboolean onRecoveryMessage(WebKitUserContentManager*, JSCValue* value,
   gchar* text = jsc_value_to_json(value, 0);
   const nlohmann::json message = nlohmann::json::parse(text ? text : "null", nullptr, false);
   g_free(text);
-  const std::string op =
-      message.is_object() && message.contains("op") && message["op"].is_string() ? message["op"].get<std::string>() : "";
+  const std::string op = message.is_object() && message.contains("op") && message["op"].is_string()
+                             ? message["op"].get<std::string>()
+                             : "";
   if (op == "startFresh") {
     answer(reply, value, targets->recovery->startFresh());
   } else if (op == "quit") {
     g_message("Quit, leaving the data store as it was");
     answer(reply, value, std::string("quit"));
-    g_idle_add_once([](gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }, targets->window);
+    // After the reply has gone: closing the window ends the program.
+    g_idle_add_once([](gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); },
+                    targets->window);
   } else {
     answer(reply, value, Error{"unknown choice"});
   }
@@ -90,12 +93,13 @@ constexpr const char* kNoticeHead = R"HTML(<!doctype html>
   main { max-width: 40rem; background: #fff; border: 1px solid #e2e8f0; border-radius: 12px;
          padding: 2rem; box-shadow: 0 10px 30px rgba(15, 23, 42, .08); }
   h1 { font-size: 1.3rem; margin: 0 0 1rem; color: #b91c1c; }
-  code { background: #f1f5f9; padding: 0 .3em; border-radius: 4px; word-break: break-all; }
+  code { background: #f1f5f9; padding: 0 .3em; border-radius: 4px; overflow-wrap: anywhere; }
   .buttons { display: flex; gap: .75rem; justify-content: flex-end; margin-top: 1.5rem; }
   button { font: inherit; padding: .5rem 1rem; border-radius: 8px; border: 1px solid #cbd5e1;
            background: #fff; cursor: pointer; }
   button.primary { background: #2563eb; border-color: #2563eb; color: #fff; }
-  #status { color: #b91c1c; min-height: 1.5em; margin: 1rem 0 0; }
+  #status { color: #b91c1c; margin: 1rem 0 0; }
+  #status:empty { display: none; }
 </style></head><body><main role="alertdialog" aria-labelledby="title">
 )HTML";
 

@@ -5,8 +5,8 @@
 #include <glib-unix.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace ledrimo::host {
@@ -118,21 +118,14 @@ class Launch : public std::enable_shared_from_this<Launch> {
     g_unix_set_fd_nonblocking(fd_, TRUE, nullptr);
     GMainContext* context = g_main_context_get_thread_default();
 
-    GSource* reading = g_unix_fd_source_new(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
-    g_source_set_callback(reading, G_SOURCE_FUNC(+[](gint, GIOCondition, gpointer self) -> gboolean {
-                            return (*static_cast<Handle*>(self))->drain() ? G_SOURCE_CONTINUE
-                                                                          : G_SOURCE_REMOVE;
-                          }),
-                          hold(), release);
+    GSource* reading =
+        g_unix_fd_source_new(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
+    g_source_set_callback(reading, G_SOURCE_FUNC(&Launch::readable), hold(), release);
     g_source_attach(reading, context);
     g_source_unref(reading);
 
     timer_ = g_timeout_source_new(static_cast<guint>(grace.count()));
-    g_source_set_callback(timer_, +[](gpointer self) -> gboolean {
-                            (*static_cast<Handle*>(self))->answer(std::optional<ProcessExit>());
-                            return G_SOURCE_REMOVE;
-                          },
-                          hold(), release);
+    g_source_set_callback(timer_, &Launch::graceOver, hold(), release);
     g_source_attach(timer_, context);
 
     g_subprocess_wait_async(process_.get(), nullptr, &Launch::ended, hold());
@@ -148,6 +141,15 @@ class Launch : public std::enable_shared_from_this<Launch> {
 
   gpointer hold() { return new Handle(shared_from_this()); }
   static void release(gpointer self) { delete static_cast<Handle*>(self); }
+
+  static gboolean readable(gint, GIOCondition, gpointer self) {
+    return (*static_cast<Handle*>(self))->drain() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+
+  static gboolean graceOver(gpointer self) {
+    (*static_cast<Handle*>(self))->answer(std::nullopt);
+    return G_SOURCE_REMOVE;
+  }
 
   static void ended(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Handle> self(static_cast<Handle*>(data));

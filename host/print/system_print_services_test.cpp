@@ -106,8 +106,10 @@ class FakePrintSystem : public ::testing::Test {
     }
   }
 
+  // The viewer's grace is far above any run here unless a test shortens it.
   std::unique_ptr<SystemPrintServices> services(
-      std::string directory, std::chrono::milliseconds viewerGrace = std::chrono::minutes(2)) const {
+      std::string directory,
+      std::chrono::milliseconds viewerGrace = std::chrono::minutes(2)) const {
     auto runner =
         std::make_shared<GioProcessRunner>(testing::environmentWith({{"PATH", root_ / "bin"}}));
     SystemPrintSettings settings;
