@@ -17,8 +17,6 @@ struct BridgeTargets {
   WebKitWebView* view;
 };
 
-// Every handler checks the sender: only the interface's own page is heard.
-constexpr const char* kForeignPage = "the native bridge answers only the program's own pages";
 
 // Answers one message later; keeps the reply and the JS context alive until then.
 class PendingReply {
@@ -61,8 +59,9 @@ gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
                    gpointer data) {
   auto* targets = static_cast<BridgeTargets*>(data);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  // Every handler checks the sender: only the interface's own page is heard.
   if (!showsAppPage(targets->view)) {
-    pending->answer(Error{kForeignPage});
+    pending->answer(Error{kForeignPageError});
     return TRUE;
   }
   const json message = messageJson(value);
@@ -83,7 +82,7 @@ gboolean onStore(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
   auto* targets = static_cast<BridgeTargets*>(data);
   PendingReply pending(reply, jsc_value_get_context(value));
   if (!showsAppPage(targets->view)) {
-    pending.answer(Error{kForeignPage});
+    pending.answer(Error{kForeignPageError});
     return TRUE;
   }
   if (!*targets->store) {

@@ -6,6 +6,10 @@
 
 namespace ledrimo::host {
 
+// The error every native channel answers a message from any other page with.
+inline constexpr const char* kForeignPageError =
+    "the native bridge answers only the program's own pages";
+
 // True for a page of the program's own interface: the private scheme with
 // the host "app", no user or port.
 bool isAppUri(std::string_view uri);

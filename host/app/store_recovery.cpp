@@ -62,7 +62,11 @@ gboolean onRecoveryMessage(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* targets = static_cast<RecoveryTargets*>(data);
   if (!showsAppPage(targets->view)) {
-    answer(reply, value, Error{"the native bridge answers only the program's own pages"});
+    answer(reply, value, Error{kForeignPageError});
+    return TRUE;
+  }
+  if (!targets->recovery->pending()) {
+    answer(reply, value, Error{"The data store is open: there is nothing to recover"});
     return TRUE;
   }
   gchar* text = jsc_value_to_json(value, 0);
@@ -107,14 +111,17 @@ constexpr const char* kNoticeScript = R"HTML(
 <script>
   const send = (op) => window.webkit.messageHandlers.ledrimoRecovery.postMessage({ op });
   const status = document.getElementById('status');
-  for (const button of document.querySelectorAll('button')) {
+  const buttons = [...document.querySelectorAll('button')];
+  for (const button of buttons) {
     button.addEventListener('click', async () => {
       status.textContent = '';
+      buttons.forEach((b) => { b.disabled = true; });
       try {
         await send(button.dataset.op);
         if (button.dataset.op === 'startFresh') location.replace('./index.html');
       } catch (error) {
         status.textContent = String(error && error.message || error);
+        buttons.forEach((b) => { b.disabled = false; });
       }
     });
   }
@@ -144,7 +151,6 @@ SchemeResponse StoreRecovery::notice() const {
 }
 
 Result<std::string> StoreRecovery::startFresh() {
-  if (!pending_) return std::string(path_);
   Result<std::string> aside = SqliteStore::moveAside(path_, localDate());
   if (!aside) {
     g_warning("Could not move the damaged data store aside: %s", aside.error().c_str());
