@@ -15,6 +15,8 @@
 #include "app/bridge_handlers.hpp"
 #include "app/downloads.hpp"
 #include "app/logging.hpp"
+#include "app/page_guard.hpp"
+#include "app/store_recovery.hpp"
 #include "bridge/command_dispatcher.hpp"
 #include "print/gio_process_runner.hpp"
 #include "print/system_print_services.hpp"
@@ -110,13 +112,20 @@ int run(int argc, char** argv) {
     return 101;
   }
   const AppSettings& settings = created.value();
-  Result<std::unique_ptr<SqliteStore>> store = SqliteStore::open(settings.storePath);
-  if (!store.ok()) {
-    std::fprintf(stderr, "Ledrimo: the built-in settings failed during creation: %s\n",
-                 store.error().c_str());
-    return 101;
+  // A store that cannot be opened does not stop the program: the window
+  // says why and lets the user start afresh (see StoreRecovery).
+  std::unique_ptr<SqliteStore> store;
+  std::string storeProblem;
+  if (Result<std::unique_ptr<SqliteStore>> opened = SqliteStore::open(settings.storePath); opened) {
+    store = std::move(opened).value();
+  } else {
+    storeProblem = opened.error();
+    g_warning("The data store cannot be used: %s", storeProblem.c_str());
   }
-  SchemeServer assets = builtInAssetServer();
+  StoreRecovery recovery(settings.storePath, storeProblem, store);
+  SchemeServer assets = [builtIn = builtInAssetServer(), &recovery](std::string_view path) {
+    return recovery.pending() ? Result<SchemeResponse>(recovery.notice()) : builtIn(path);
+  };
 
   // 4. The application: one window on the interface, until it closes.
   const Automation automation = automationRequested(argc, argv);
@@ -126,9 +135,11 @@ int run(int argc, char** argv) {
 
   WebKitWebContext* context = createWebContext(settings, std::move(assets));
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  connectBridge(content, dispatcher, *store.value());
   WebKitWebView* view = createWebView(context, content, automation);
+  guardNavigation(view);
+  connectBridge(view, dispatcher, store);
   GtkWidget* window = createMainWindow(settings.window, view);
+  connectStoreRecovery(view, window, recovery);
   handleDownloads(context, GTK_WINDOW(window),
                   automation == Automation::On ? DownloadMode::StraightToFolder
                                                : DownloadMode::AskWhere);

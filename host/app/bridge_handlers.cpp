@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bridge_script.hpp"
+#include "app/page_guard.hpp"
 #include "store/store_channel.hpp"
 
 namespace ledrimo::host {
@@ -12,8 +13,10 @@ using nlohmann::json;
 
 struct BridgeTargets {
   CommandDispatcher* dispatcher;
-  SqliteStore* store;
+  std::unique_ptr<SqliteStore>* store;
+  WebKitWebView* view;
 };
+
 
 // Answers one message later; keeps the reply and the JS context alive until then.
 class PendingReply {
@@ -56,6 +59,11 @@ gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
                    gpointer data) {
   auto* targets = static_cast<BridgeTargets*>(data);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  // Every handler checks the sender: only the interface's own page is heard.
+  if (!showsAppPage(targets->view)) {
+    pending->answer(Error{kForeignPageError});
+    return TRUE;
+  }
   const json message = messageJson(value);
   const auto command = message.is_object() ? message.find("command") : message.end();
   if (!message.is_object() || command == message.end() || !command->is_string()) {
@@ -73,21 +81,32 @@ gboolean onStore(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
                  gpointer data) {
   auto* targets = static_cast<BridgeTargets*>(data);
   PendingReply pending(reply, jsc_value_get_context(value));
-  pending.answer(handleStoreMessage(*targets->store, messageJson(value)));
+  if (!showsAppPage(targets->view)) {
+    pending.answer(Error{kForeignPageError});
+    return TRUE;
+  }
+  if (!*targets->store) {
+    pending.answer(Error{"The data store is not open"});
+    return TRUE;
+  }
+  pending.answer(handleStoreMessage(**targets->store, messageJson(value)));
   return TRUE;
 }
 
 }  // namespace
 
-void connectBridge(WebKitUserContentManager* manager, CommandDispatcher& dispatcher,
-                   SqliteStore& store) {
-  auto* targets = new BridgeTargets{&dispatcher, &store};
+void connectBridge(WebKitWebView* view, CommandDispatcher& dispatcher,
+                   std::unique_ptr<SqliteStore>& store) {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  auto* targets = new BridgeTargets{&dispatcher, &store, view};
   g_object_set_data_full(G_OBJECT(manager), "ledrimo-bridge-targets", targets,
                          [](gpointer p) { delete static_cast<BridgeTargets*>(p); });
 
+  // Only the interface's own pages get the bridge.
+  const gchar* const ownPages[] = {kBridgePages, nullptr};
   WebKitUserScript* script = webkit_user_script_new(
       kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      nullptr, nullptr);
+      ownPages, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 

@@ -2,14 +2,18 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
 #include "bridge/command_dispatcher.hpp"
 #include "store/sqlite_store.hpp"
 
 namespace ledrimo::host {
 
-// Connects the page's two channels: commands to the dispatcher, and store
-// messages to the durable store. Both objects must outlive the manager.
-void connectBridge(WebKitUserContentManager* manager, CommandDispatcher& dispatcher,
-                   SqliteStore& store);
+// Connects the view's two channels: commands to the dispatcher, and store
+// messages to the durable store (answered with an error while it holds none).
+// Both must outlive the view. Pages other than the interface's own get no
+// bridge object, and their messages get an error.
+void connectBridge(WebKitWebView* view, CommandDispatcher& dispatcher,
+                   std::unique_ptr<SqliteStore>& store);
 
 }  // namespace ledrimo::host

@@ -5,6 +5,8 @@ namespace ledrimo::host {
 // Names the page and the host agree on (ui/src/bridge uses the same ones).
 inline constexpr const char* kCommandHandler = "ledrimoCommand";
 inline constexpr const char* kStoreHandler = "ledrimoStore";
+// The pages the bridge script is placed in (a WebKit URL pattern).
+inline constexpr const char* kBridgePages = "ledrimo://app/*";
 
 // Runs before the page's own scripts: marks the native bridge as present and
 // places its entry object. Replies arrive as the promises' values; errors as

@@ -19,7 +19,8 @@ class GioProcessRunner final : public ProcessRunner {
   explicit GioProcessRunner(std::vector<std::string> environment);
 
   void run(std::vector<std::string> argv, ProcessReply reply) override;
-  Status spawnDetached(std::vector<std::string> argv) override;
+  void launch(std::vector<std::string> argv, std::chrono::milliseconds grace,
+              LaunchReply reply) override;
 
  private:
   std::optional<std::vector<std::string>> environment_;

@@ -92,18 +92,52 @@ TEST_F(GioProcessRunnerTest, ReturnsBeforeTheProgramEnds) {
   EXPECT_EQ("opened", run->value().standardOutput);
 }
 
-TEST_F(GioProcessRunnerTest, DetachedProgramStartsOrReportsWhyNot) {
-  const std::string done = folder_ / "done";
-  addProgram("mark", "printf '%s' \"$1\" > \"$2.part\"; /bin/mv \"$2.part\" \"$2\"\n");
+TEST_F(GioProcessRunnerTest, LaunchedProgramReportsAnEarlyEndWithItsErrorStream) {
+  // The program leaves a child behind that holds the error stream open until
+  // the test lets it go, as a launcher leaves a viewer running: the reply
+  // must not wait for that child.
+  const std::string gate = folder_ / "gate";
+  ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
+  addProgram("launcher",
+             "(read line < \"$1\"; echo later >&2) &\n"
+             "printf 'no method available for \"%s\"\\n' \"$2\" >&2; exit 3\n");
   GioProcessRunner runner = this->runner();
-  const Status started = runner.spawnDetached({"mark", "seen", done});
-  ASSERT_TRUE(started) << started.error();
-  ASSERT_TRUE(testing::awaitFile(done));
-  EXPECT_EQ("seen", testing::readFile(done));
+  const auto run = awaitReply<Result<std::optional<ProcessExit>>>([&](LaunchReply reply) {
+    runner.launch({"launcher", gate, "a b.pdf"}, std::chrono::minutes(2), std::move(reply));
+  });
+  std::ofstream(gate) << "go\n";
+  ASSERT_TRUE(run.has_value() && *run);
+  ASSERT_TRUE(run->value().has_value());
+  EXPECT_EQ(3, run->value()->code);
+  EXPECT_EQ("no method available for \"a b.pdf\"\n", run->value()->standardError);
+}
 
-  const Status missing = runner.spawnDetached({"no-such-viewer", done});
-  ASSERT_FALSE(missing);
-  EXPECT_NE(std::string::npos, missing.error().find("no-such-viewer")) << missing.error();
+TEST_F(GioProcessRunnerTest, LaunchedProgramStillRunningAfterTheGraceIsLeftRunning) {
+  const std::string gate = folder_ / "gate";
+  const std::string done = folder_ / "done";
+  ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
+  addProgram("viewer",
+             "read line < \"$1\"; printf '%s' \"$line\" > \"$2.part\"; /bin/mv \"$2.part\" \"$2\"\n");
+  GioProcessRunner runner = this->runner();
+  const auto run = awaitReply<Result<std::optional<ProcessExit>>>([&](LaunchReply reply) {
+    runner.launch({"viewer", gate, done}, std::chrono::milliseconds(0), std::move(reply));
+  });
+  ASSERT_TRUE(run.has_value() && *run);
+  EXPECT_FALSE(run->value().has_value());
+  // It was not stopped: it goes on once let go.
+  std::ofstream(gate) << "still here\n";
+  ASSERT_TRUE(testing::awaitFile(done));
+  EXPECT_EQ("still here", testing::readFile(done));
+}
+
+TEST_F(GioProcessRunnerTest, LaunchOfAMissingProgramSaysWhy) {
+  GioProcessRunner runner = this->runner();
+  const auto run = awaitReply<Result<std::optional<ProcessExit>>>([&](LaunchReply reply) {
+    runner.launch({"no-such-viewer"}, std::chrono::minutes(2), std::move(reply));
+  });
+  ASSERT_TRUE(run.has_value());
+  ASSERT_FALSE(*run);
+  EXPECT_NE(std::string::npos, run->error().find("no-such-viewer")) << run->error();
 }
 
 }  // namespace

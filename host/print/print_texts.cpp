@@ -31,4 +31,20 @@ std::string viewerStartFailedText(std::string_view error) {
   return "Failed to open system preview: " + std::string(error);
 }
 
+Result<std::string> viewerOutcomeText(std::string_view program,
+                                      const Result<std::optional<ProcessExit>>& run) {
+  if (!run) return Error{viewerStartFailedText(run.error())};
+  if (!run.value() || run.value()->succeeded()) return std::string(kPreviewOpenedText);
+  const ProcessExit& exit = *run.value();
+  std::string reason = std::string(program) + (exit.ending == ProcessExit::Ending::Signalled
+                                                   ? " was stopped by signal "
+                                                   : " ended with status ") +
+                       std::to_string(exit.code);
+  // A viewer launcher that finds no application says so on its error stream.
+  if (const std::string said = decodedAndTrimmed(exit.standardError); !said.empty()) {
+    reason += ": " + said;
+  }
+  return Error{viewerStartFailedText(reason)};
+}
+
 }  // namespace ledrimo::host

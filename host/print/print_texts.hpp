@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,10 @@ Result<std::string> lpOutcomeText(const Result<ProcessExit>& run);
 
 // The error when the system's viewer could not be started at all.
 std::string viewerStartFailedText(std::string_view error);
+
+// What the user reads after starting the viewer program: its run is nullopt
+// while it is still running (it has the file open, or waits for the viewer).
+Result<std::string> viewerOutcomeText(std::string_view program,
+                                      const Result<std::optional<ProcessExit>>& run);
 
 }  // namespace ledrimo::host

@@ -44,5 +44,20 @@ TEST(ViewerStartFailedText, NamesTheFailure) {
   EXPECT_EQ("Failed to open system preview: gone", viewerStartFailedText("gone"));
 }
 
+TEST(ViewerOutcomeText, OnlyAnEndingThatIsNotSuccessIsAFailure) {
+  using Run = Result<std::optional<ProcessExit>>;
+  const auto viewer = [](Run run) { return text(viewerOutcomeText("xdg-open", run)); };
+  EXPECT_EQ("ok: Cheque opened in system preview", viewer(Run(std::nullopt)));
+  EXPECT_EQ("ok: Cheque opened in system preview", viewer(Run(exited(0, "", "warning\n"))));
+  EXPECT_EQ("error: Failed to open system preview: xdg-open ended with status 3: no method \xEF\xBF\xBD",
+            viewer(Run(exited(3, "", "\n  no method \xFF \n"))));
+  EXPECT_EQ("error: Failed to open system preview: xdg-open ended with status 4",
+            viewer(Run(exited(4, "", " \n"))));
+  EXPECT_EQ("error: Failed to open system preview: xdg-open was stopped by signal 9",
+            viewer(Run(ProcessExit{ProcessExit::Ending::Signalled, 9, "", ""})));
+  EXPECT_EQ("error: Failed to open system preview: no such program",
+            viewer(Run(Error{"no such program"})));
+}
+
 }  // namespace
 }  // namespace ledrimo::host

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ struct ProcessExit {
 // The error side says why the program could not be run at all.
 using ProcessReply = std::function<void(Result<ProcessExit>)>;
 
+// For a program left to run on its own: how it ended when it ended within the
+// grace period (standard output is not captured), or nullopt when it was still
+// running then. The error side says why it could not be started.
+using LaunchReply = std::function<void(Result<std::optional<ProcessExit>>)>;
+
 // Runs outside programs from an argument list, never through a shell; the
 // first item names the program, looked up on the search path.
 class ProcessRunner {
@@ -33,9 +40,12 @@ class ProcessRunner {
   // before run() returns when the program cannot be started.
   virtual void run(std::vector<std::string> argv, ProcessReply reply) = 0;
 
-  // Starts the program and leaves it to run on its own; only a failure to
-  // start it is reported.
-  virtual Status spawnDetached(std::vector<std::string> argv) = 0;
+  // Starts the program and leaves it to run on its own, replying as soon as
+  // it ends or the grace period is over, whichever comes first. Whatever it
+  // (or a program it starts) writes to standard error later is still taken,
+  // so it never writes into a closed pipe.
+  virtual void launch(std::vector<std::string> argv, std::chrono::milliseconds grace,
+                      LaunchReply reply) = 0;
 };
 
 }  // namespace ledrimo::host

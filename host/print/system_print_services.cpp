@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lp_command.hpp"
+#include "print_texts.hpp"
 #include "printer_list.hpp"
 #include "temp_pdf_file.hpp"
 
@@ -82,14 +83,12 @@ void SystemPrintServices::openPdfPreview(std::vector<uint8_t> bytes, TextReply r
     reply(Error{path.error()});
     return;
   }
-  // A viewer that starts and then fails is its own business (it shows its own
-  // error); one that cannot start at all would otherwise leave the user
-  // waiting for a window that never comes.
-  if (Status started = runner_->spawnDetached({kViewerProgram, path.value()}); !started) {
-    reply(Error{viewerStartFailedText(started.error())});
-    return;
-  }
-  reply(std::string(kPreviewOpenedText));
+  // A launcher that finds no viewer says so by its exit status; a viewer that
+  // starts and fails later shows its own error.
+  runner_->launch({kViewerProgram, path.value()}, settings_.viewerGrace,
+                  [reply = std::move(reply)](Result<std::optional<ProcessExit>> run) {
+                    reply(viewerOutcomeText(kViewerProgram, run));
+                  });
 }
 
 }  // namespace ledrimo::host

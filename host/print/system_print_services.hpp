@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ struct SystemPrintSettings {
   std::string directory;
   // Names the stored files.
   Clock clock = systemClock();
+  // How long the viewer program is given to fail. Launchers that hand the
+  // file to a running desktop end at once; one that finds no application
+  // ends quickly with an error; one that runs the viewer itself is still
+  // running after this, and is then taken to have opened the file.
+  std::chrono::milliseconds viewerGrace{5000};
 };
 
 // The print services of the desktop: CUPS's `lpstat` and `lp`, and the

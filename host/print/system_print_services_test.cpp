@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "gio_process_runner.hpp"
 #include "test_support.hpp"
@@ -74,8 +75,10 @@ class FakePrintSystem : public ::testing::Test {
     install("lp", out, err, status);
   }
   // The viewer runs on its own; it writes its record in one step so the
-  // test never reads half of it.
-  void installViewer(int status = 0) {
+  // test never reads half of it. With a gate it then waits there, as a
+  // launcher does that runs the viewer itself.
+  void installViewer(int status = 0, std::string_view err = "", std::string_view gate = "") {
+    writeFile(record("viewer.err"), err);
     writeFile(bin("xdg-open"),
               "#!/bin/sh\n"
               "printf '%s\\n' \"$@\" > '" +
@@ -84,7 +87,9 @@ class FakePrintSystem : public ::testing::Test {
                   "/bin/mv '" +
                   record("viewer.part") + "' '" + record("viewer.args") +
                   "'\n"
-                  "exit " +
+                  "/bin/cat '" +
+                  record("viewer.err") + "' >&2\n" +
+                  (gate.empty() ? "" : "read line < '" + std::string(gate) + "'\n") + "exit " +
                   std::to_string(status) + "\n",
               0755);
   }
@@ -101,11 +106,15 @@ class FakePrintSystem : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<SystemPrintServices> services(std::string directory) const {
+  // The viewer's grace is far above any run here unless a test shortens it.
+  std::unique_ptr<SystemPrintServices> services(
+      std::string directory,
+      std::chrono::milliseconds viewerGrace = std::chrono::minutes(2)) const {
     auto runner =
         std::make_shared<GioProcessRunner>(testing::environmentWith({{"PATH", root_ / "bin"}}));
     SystemPrintSettings settings;
     settings.directory = std::move(directory);
+    settings.viewerGrace = viewerGrace;
     settings.clock = [] {
       return std::chrono::system_clock::time_point{std::chrono::milliseconds(kNow)};
     };
@@ -281,16 +290,47 @@ TEST_F(FakePrintSystem, PrintDialogLeavesADialogAndAPreviewFileInTmpdir) {
   EXPECT_EQ(Lines({tmpdir / kPreviewName}), readLines(record("viewer.args")));
 }
 
-TEST_F(FakePrintSystem, PreviewHandsTheViewerItsFileWithoutWaitingForIt) {
-  // A viewer that fails after starting is not reported: it shows its own error.
-  for (const int viewerStatus : {0, 1}) {
+TEST_F(FakePrintSystem, PreviewHandsTheViewerItsFile) {
+  installViewer();
+  EXPECT_EQ("ok: Cheque opened in system preview", preview({}));
+  EXPECT_EQ(Lines({files(kPreviewName)}), readLines(record("viewer.args")));
+  EXPECT_EQ("", readFile(files(kPreviewName)));
+}
+
+TEST_F(FakePrintSystem, PreviewAndPrintDialogReportAViewerLauncherThatFails) {
+  struct Row {
+    int status;
+    std::string err;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {3, "xdg-open: no method available for opening 'cheque.pdf'\n",
+       "error: Failed to open system preview: xdg-open ended with status 3: xdg-open: no method "
+       "available for opening 'cheque.pdf'"},
+      {4, "", "error: Failed to open system preview: xdg-open ended with status 4"},
+  };
+  for (const Row& row : rows) {
     forgetRun();
-    installViewer(viewerStatus);
-    EXPECT_EQ("ok: Cheque opened in system preview", preview({}));
-    ASSERT_TRUE(testing::awaitFile(record("viewer.args")));
-    EXPECT_EQ(Lines({files(kPreviewName)}), readLines(record("viewer.args")));
-    EXPECT_EQ("", readFile(files(kPreviewName)));
+    installViewer(row.status, row.err);
+    EXPECT_EQ(row.expected, preview(kPdf));
+    auto print = services(files());
+    EXPECT_EQ(row.expected, outcome(awaitReply<Result<std::string>>([&](TextReply reply) {
+                print->printPdfDialog(kPdf, std::move(reply));
+              })));
   }
+}
+
+TEST_F(FakePrintSystem, PreviewDoesNotWaitForAViewerThatKeepsRunning) {
+  // The launcher runs the viewer itself and ends only when it closes: once
+  // the grace period is over the file counts as opened.
+  const std::string gate = root_ / "gate";
+  ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
+  installViewer(1, "", gate);
+  auto print = services(files(), std::chrono::milliseconds(0));
+  EXPECT_EQ("ok: Cheque opened in system preview",
+            outcome(awaitReply<Result<std::string>>(
+                [&](TextReply reply) { print->openPdfPreview(kPdf, std::move(reply)); })));
+  std::ofstream(gate) << "closed\n";
 }
 
 TEST_F(FakePrintSystem, PreviewWithoutAViewerSaysSo) {

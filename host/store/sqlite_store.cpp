@@ -1,6 +1,12 @@
 #include "store/sqlite_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace ledrimo::host {
 namespace {
@@ -27,6 +33,16 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Fails with EEXIST rather than replace the target.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // A file system without the flag: a hard link cannot replace either.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 Error sqliteError(sqlite3* db, std::string_view what) {
   return Error{std::string(what) + ": " + sqlite3_errmsg(db)};
 }
@@ -52,9 +68,55 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path) 
       ") WITHOUT ROWID;";
   sqlite3_busy_timeout(db, 5000);
   if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return sqliteError(db, "Cannot prepare the data store " + path);
+    return sqliteError(db, "Cannot read the data store " + path);
+  }
+  // SQLite reads pages only when asked, so a damaged file would otherwise
+  // open fine and fail later, one key at a time.
+  if (Status checked = store->check(); !checked) {
+    return Error{"The data store " + path + " is damaged: " + checked.error()};
   }
   return store;
+}
+
+Status SqliteStore::check() const {
+  Statement stmt(db_, "PRAGMA quick_check");
+  if (!stmt.get()) return Error{sqlite3_errmsg(db_)};
+  std::string problems;
+  int step;
+  while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const std::string line = stmt.columnText(0);
+    if (line == "ok") continue;
+    if (!problems.empty()) problems += "; ";
+    problems += line;
+  }
+  if (step != SQLITE_DONE) return Error{sqlite3_errmsg(db_)};
+  if (!problems.empty()) return Error{problems};
+  if (Result<std::map<std::string, std::string>> entries = all(); !entries) {
+    return Error{entries.error()};
+  }
+  return Ok{};
+}
+
+Result<std::string> SqliteStore::moveAside(const std::string& path, std::string_view date) {
+  const std::string base = path + ".damaged-" + std::string(date);
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    if (!renameWithoutReplacing(path, aside)) {
+      if (errno == EEXIST) continue;
+      return Error{"Cannot move " + path + " to " + aside + ": " + std::strerror(errno)};
+    }
+    // The write-ahead log belongs to the damaged file (a fresh store must not
+    // replay it); it goes along under the name SQLite looks for beside it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::string from = path + suffix;
+      const std::string to = aside + suffix;
+      if (!renameWithoutReplacing(from, to) && errno != ENOENT) {
+        ::unlink(from.c_str());
+      }
+    }
+    return aside;
+  }
+  return Error{"Cannot move " + path + " aside: too many damaged copies named " + base};
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ledrimo/result.hpp"
 #include "ledrimo/store/key_value_store.hpp"
@@ -16,8 +17,14 @@ namespace ledrimo::host {
 // saved survives the program being killed a moment later.
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens or creates the database file.
+  // Opens or creates the database file. A file that is not a database, or
+  // one whose pages are damaged, fails here with the reason.
   static Result<std::unique_ptr<SqliteStore>> open(const std::string& path);
+
+  // Renames a store file that cannot be opened (with its write-ahead log) to
+  // "{path}.damaged-{date}", or with "-2", "-3"... added when that exists;
+  // never replaces a file. Gives the new name.
+  static Result<std::string> moveAside(const std::string& path, std::string_view date);
   ~SqliteStore() override;
 
   SqliteStore(const SqliteStore&) = delete;
@@ -31,6 +38,7 @@ class SqliteStore final : public KeyValueStore {
 
  private:
   explicit SqliteStore(sqlite3* db) : db_(db) {}
+  Status check() const;
   sqlite3* db_;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "store/store_channel.hpp"
 
@@ -71,6 +72,74 @@ TEST_F(SqliteStoreTest, ReportsAFolderThatCannotHoldTheFile) {
   const auto store = SqliteStore::open((dir_ / "missing" / "store.sqlite3").string());
   ASSERT_FALSE(store.ok());
   EXPECT_NE(std::string::npos, store.error().find("Cannot open the data store"));
+}
+
+TEST_F(SqliteStoreTest, DamagedFileFailsAtOpenAndCanBeMovedAsideForAFreshStart) {
+  const std::string path = (dir_ / "store.sqlite3").string();
+  const auto writeBytes = [&](const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  // A real store with enough rows to span many pages, cut in half.
+  {
+    auto store = open();
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(store->set("key-" + std::to_string(i), std::string(1000, 'a' + i % 26)).ok());
+    }
+  }
+  std::string whole;
+  {
+    std::ifstream in(path, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(whole.size(), 100000u);
+  std::string random(8192, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"random bytes", random},
+      {"truncated store", whole.substr(0, whole.size() / 2)},
+      {"text file", "cheque_desktop_records=[]\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    writeBytes(row.bytes);
+    const auto damaged = SqliteStore::open(path);
+    ASSERT_FALSE(damaged.ok());
+    EXPECT_NE(std::string::npos, damaged.error().find("data store " + path)) << damaged.error();
+
+    const auto aside = SqliteStore::moveAside(path, "2026-12-15");
+    ASSERT_TRUE(aside.ok()) << aside.error();
+    EXPECT_EQ(path + ".damaged-2026-12-15", aside.value());
+    std::ifstream kept(aside.value(), std::ios::binary);
+    EXPECT_EQ(row.bytes, std::string(std::istreambuf_iterator<char>(kept), {}));
+    auto fresh = open();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(0u, fresh->all().value().size());
+  }
+}
+
+TEST_F(SqliteStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
+  const std::string path = (dir_ / "store.sqlite3").string();
+  for (const char* content : {"first", "second", "third"}) {
+    std::ofstream(path) << content;
+    std::ofstream(path + "-wal") << content << " log";
+    ASSERT_TRUE(SqliteStore::moveAside(path, "2026-12-15").ok());
+  }
+  const auto read = [](const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ("first", read(path + ".damaged-2026-12-15"));
+  EXPECT_EQ("second", read(path + ".damaged-2026-12-15-2"));
+  EXPECT_EQ("third", read(path + ".damaged-2026-12-15-3"));
+  EXPECT_EQ("third log", read(path + ".damaged-2026-12-15-3-wal"));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + "-wal"));
 }
 
 TEST_F(SqliteStoreTest, ChannelAnswersGetAllAndSet) {
