@@ -1,8 +1,12 @@
 #include "app/bridge_handlers.hpp"
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "app/bridge_script.hpp"
+#include "bridge/command_message.hpp"
 #include "store/store_channel.hpp"
 
 namespace ledrimo::host {
@@ -52,11 +56,54 @@ json messageJson(JSCValue* value) {
   return message.is_discarded() ? json() : message;
 }
 
+// A property of a JS object, or nothing when the value is no object.
+JSCValue* propertyOf(JSCValue* object, const char* name) {
+  return object && jsc_value_is_object(object) ? jsc_value_object_get_property(object, name) : nullptr;
+}
+
+// A `bytes` array longer than any PDF the program sends, refused before it
+// is turned into JSON text: message.args.bytes.length, read from the page's value.
+std::optional<std::string> oversizedBytes(JSCValue* message) {
+  JSCValue* args = propertyOf(message, "args");
+  JSCValue* bytes = propertyOf(args, "bytes");
+  std::optional<std::string> refusal;
+  if (bytes && jsc_value_is_array(bytes)) {
+    JSCValue* length = jsc_value_object_get_property(bytes, "length");
+    const double count = jsc_value_to_double(length);
+    g_object_unref(length);
+    if (count > static_cast<double>(kMaxPdfBytes)) {
+      JSCValue* command = propertyOf(message, "command");
+      gchar* name = command && jsc_value_is_string(command) ? jsc_value_to_string(command) : nullptr;
+      refusal = "invalid args `bytes` for command `" + std::string(name ? name : "") +
+                "`: " + pdfTooLargeReason(static_cast<size_t>(count));
+      g_free(name);
+      if (command) g_object_unref(command);
+    }
+  }
+  if (bytes) g_object_unref(bytes);
+  if (args) g_object_unref(args);
+  return refusal;
+}
+
+// The command message as JSON, its PDF bytes read straight into a byte string.
+Result<json> commandJson(JSCValue* value) {
+  if (std::optional<std::string> refusal = oversizedBytes(value)) return Error{*refusal};
+  gchar* text = jsc_value_to_json(value, 0);
+  Result<json> message = readCommandMessage(text ? text : "null");
+  g_free(text);
+  return message;
+}
+
 gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                    gpointer data) {
   auto* targets = static_cast<BridgeTargets*>(data);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  const json message = messageJson(value);
+  Result<json> read = commandJson(value);
+  if (!read.ok()) {
+    pending->answer(Error{read.error()});
+    return TRUE;
+  }
+  const json message = std::move(read.value());
   const auto command = message.is_object() ? message.find("command") : message.end();
   if (!message.is_object() || command == message.end() || !command->is_string()) {
     pending->answer(Error{"a command message needs a command name"});
