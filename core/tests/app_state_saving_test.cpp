@@ -120,8 +120,8 @@ TEST_F(AppStateSavingTest, OnlyTheLatestWriteOfAKeyDecidesWhetherItIsSaved) {
   state.onSaveCheque();                                   // records, payees
   state.onUpdateRecordStatus(*state.currentCheque().id,  // records again
                              RecordStatus::Cancelled);
-  // The first records write fails, the second one lands: nothing is unsaved,
-  // but the first operation's toast never shows.
+  // The first records write fails, the second one lands: nothing is unsaved.
+  // The save's toast was replaced by the status change's, which waits for its own write.
   auto answer = [&](const std::string& error) {
     auto [key, value] = store.queued.front();
     store.queued.pop_front();

@@ -29,7 +29,7 @@ describe('saving in a plain browser', { timeout: 120000 }, () => {
           }
         }
       });
-      await page.locator('#payee').fill('Ceylon Electricity Board');
+      await page.locator('#payee').fill('Lanka Hardware Stores');
       await page.locator('#amount').pressSequentially('4500.75');
       const save = page.locator('[data-testid="save-cheque"]');
       await save.click();
@@ -52,8 +52,8 @@ describe('saving in a plain browser', { timeout: 120000 }, () => {
       assert.equal(await notice.count(), 0);
       assert.equal(await save.innerText(), 'Update Saved Cheque');
       const stored = await readStorage(page);
-      assert.deepEqual(JSON.parse(stored.cheque_desktop_records).map((r) => r.payee), ['Ceylon Electricity Board']);
-      assert.equal(JSON.parse(stored.cheque_desktop_payees)[0], 'Ceylon Electricity Board');
+      assert.deepEqual(JSON.parse(stored.cheque_desktop_records).map((r) => r.payee), ['Lanka Hardware Stores']);
+      assert.equal(JSON.parse(stored.cheque_desktop_payees)[0], 'Lanka Hardware Stores');
       // The console heard of each refused write, and of nothing else.
       assert.ok(app.errors.length > 0);
       for (const error of app.errors) assert.match(error, /Saving cheque_desktop_(records|payees) failed: .*quota/i);

@@ -63,7 +63,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       await driver.wait(async () => (await storedEntries(driver)).cheque_desktop_records === '[]', 10000);
       fillUp(filler);
 
-      await driver.findElement(By.id('payee')).sendKeys('Ceylon Electricity Board', Key.ESCAPE);
+      await driver.findElement(By.id('payee')).sendKeys('Lanka Hardware Stores', Key.ESCAPE);
       await driver.findElement(By.id('amount')).sendKeys('1250.75');
       await driver.findElement(By.css('[data-testid="save-cheque"]')).click();
 
@@ -76,7 +76,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       assert.equal(await save.getText(), 'Retry Save');
       assert.equal((await storedEntries(driver)).cheque_desktop_records, '[]');
       // The cheque stays in the window and in the register shown there.
-      assert.equal(await driver.findElement(By.id('payee')).getAttribute('value'), 'Ceylon Electricity Board');
+      assert.equal(await driver.findElement(By.id('payee')).getAttribute('value'), 'Lanka Hardware Stores');
       assert.equal(await driver.findElement(By.css('[data-testid="register-badge"]')).getText(), '1 Due');
 
       // Still full: the retry fails the same way and the notice stays.
@@ -95,7 +95,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       assert.equal((await driver.findElements(By.css('[data-testid="unsaved-notice"]'))).length, 0);
       assert.equal(await driver.findElement(By.css('[data-testid="save-cheque"]')).getText(), 'Update Saved Cheque');
       const stored = JSON.parse((await storedEntries(driver)).cheque_desktop_records);
-      assert.deepEqual(stored.map((r) => r.payee), ['Ceylon Electricity Board']);
+      assert.deepEqual(stored.map((r) => r.payee), ['Lanka Hardware Stores']);
     } finally {
       first.kill();
     }
@@ -107,11 +107,11 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       const records = JSON.parse((await storedEntries(driver)).cheque_desktop_records);
       assert.deepEqual(
         records.map((r) => [r.payee, r.amount, r.status]),
-        [['Ceylon Electricity Board', 1250.75, 'saved']],
+        [['Lanka Hardware Stores', 1250.75, 'saved']],
       );
       assert.equal(
         JSON.parse((await storedEntries(driver)).cheque_desktop_payees)[0],
-        'Ceylon Electricity Board',
+        'Lanka Hardware Stores',
       );
     } finally {
       await second.quit();

@@ -399,8 +399,7 @@ void AppState::showSavedToast(std::string text, uint64_t firstWrite) {
     showToast(std::move(text));
     return;
   }
-  // A toast still waiting keeps waiting for its own writes too.
-  if (waitingToast_) writes.insert(writes.end(), waitingToast_->writes.begin(), waitingToast_->writes.end());
+  // One notice at a time: a newer one replaces a toast still waiting.
   waitingToast_ = WaitingToast{std::move(text), std::move(writes)};
 }
 
