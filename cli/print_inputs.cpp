@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +15,25 @@ namespace {
 
 std::string systemMessage(int error) { return std::strerror(error); }
 
+// The largest input file read: a cheque, template or calibration is a few
+// kilobytes; anything past this is the wrong file (or a device without end).
+constexpr size_t kMaxInputBytes = 10u * 1024u * 1024u;
+
+// Reads at most kMaxInputBytes + 1 bytes, whatever the file is (a regular
+// file, a pipe, a device), so an endless input fails at once.
 Result<std::string> readWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Error{"cannot read " + path + ": " + systemMessage(errno)};
   std::string text;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (text.size() > kMaxInputBytes) {
+      ::close(fd);
+      return Error{"cannot read " + path + ": the file is larger than " +
+                   std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB"};
+    }
+    const size_t room = kMaxInputBytes + 1 - text.size();
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;

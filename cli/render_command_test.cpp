@@ -109,6 +109,8 @@ TEST(CliRender, RefusesBadArgumentsAndUnreadableFilesWithStatusTwo) {
   const std::string cheque = folder.write("cheque.json", sampleChequeJson().dump());
   const std::string broken = folder.write("broken.json", "{\"payee\": ");
   const std::string missing = folder.file("missing.json");
+  // Valid JSON, but one byte over the 10 MB any input may have.
+  const std::string huge = folder.write("huge.json", "\"" + std::string(10 * 1024 * 1024 - 1, 'x') + "\"");
   const std::string output = folder.file("out.pdf");
   struct Case {
     std::vector<std::string> args;
@@ -127,6 +129,11 @@ TEST(CliRender, RefusesBadArgumentsAndUnreadableFilesWithStatusTwo) {
        broken + " is not valid JSON"},
       {{"render", "--cheque", cheque, "--calibration", folder.path(), "-o", output},
        "cannot read " + folder.path()},
+      // A device without end is read no further than the limit.
+      {{"render", "--cheque", "/dev/zero", "-o", output},
+       "cannot read /dev/zero: the file is larger than 10 MB"},
+      {{"render", "--cheque", cheque, "--template", huge, "-o", output},
+       "cannot read " + huge + ": the file is larger than 10 MB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

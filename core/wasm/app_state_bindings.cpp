@@ -161,6 +161,8 @@ class AppStateJs {
 
   void showToast(std::string text) { state_.showToast(std::move(text)); }
   void dismissToast() { state_.dismissToast(); }
+  void onWriteSettled(std::string key, std::string error) { state_.onWriteSettled(key, error); }
+  void onRetrySave() { state_.onRetrySave(); }
 
   // --- the register's queries ------------------------------------------------
 
@@ -284,6 +286,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("cancelFormReplacement", &AppStateJs::cancelFormReplacement)
       .function("showToast", &AppStateJs::showToast)
       .function("dismissToast", &AppStateJs::dismissToast)
+      .function("onWriteSettled", &AppStateJs::onWriteSettled)
+      .function("onRetrySave", &AppStateJs::onRetrySave)
       .function("recordsVersion", &AppStateJs::recordsVersion)
       .function("queryRegister", &AppStateJs::queryRegister)
       .function("registerRows", &AppStateJs::registerRows)

@@ -12,7 +12,8 @@ namespace ledrimo::wasm {
 using emscripten::val;
 
 // A KeyValueStore over a JS object with getItem(key) → text | null and
-// setItem(key, value) → "" or an error text. The JS side catches its own
+// setItem(key, value) → "" or an error text, and confirmsLater: true when
+// the writes it accepts are confirmed later. The JS side catches its own
 // exceptions, so none cross into the core.
 class JsStore final : public KeyValueStore {
  public:
@@ -28,6 +29,12 @@ class JsStore final : public KeyValueStore {
     const val error = object_.call<val>("setItem", std::string(key), std::string(value));
     if (error.isString() && !error.as<std::string>().empty()) return Error{error.as<std::string>()};
     return Ok{};
+  }
+
+  // The desktop host's store answers each write later (see HostStore).
+  bool confirmsLater() const override {
+    const val flag = object_["confirmsLater"];
+    return flag.isTrue();
   }
 
  private:

@@ -5,6 +5,8 @@ export interface RawStore {
   getItem(key: string): string | null;
   /** Returns empty text when stored, else the error text. */
   setItem(key: string, value: string): string;
+  /** True when accepted writes are confirmed later through onWriteSettled. */
+  confirmsLater?: boolean;
 }
 
 export interface RawAppStateOptions {
@@ -51,6 +53,9 @@ export interface RawAppState {
   cancelFormReplacement(): void;
   showToast(text: string): void;
   dismissToast(): void;
+  /** The store's answer to the oldest unconfirmed write of key: empty error text when on disk. */
+  onWriteSettled(key: string, error: string): void;
+  onRetrySave(): void;
   /** Goes up at every change of the records. */
   recordsVersion(): number;
   /** JSON {counts, shownCount, totalAmount}; keeps the shown positions for registerRows. */

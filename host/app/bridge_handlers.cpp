@@ -1,9 +1,14 @@
 #include "app/bridge_handlers.hpp"
 
+#include <cstring>
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "app/bridge_script.hpp"
 #include "app/page_guard.hpp"
+#include "bridge/command_message.hpp"
 #include "store/store_channel.hpp"
 
 namespace ledrimo::host {
@@ -55,6 +60,75 @@ json messageJson(JSCValue* value) {
   return message.is_discarded() ? json() : message;
 }
 
+// A property of a JS object, or nothing when the value is no object.
+JSCValue* propertyOf(JSCValue* object, const char* name) {
+  return object && jsc_value_is_object(object) ? jsc_value_object_get_property(object, name) : nullptr;
+}
+
+std::string commandNameOf(JSCValue* message) {
+  JSCValue* command = propertyOf(message, "command");
+  gchar* name = command && jsc_value_is_string(command) ? jsc_value_to_string(command) : nullptr;
+  std::string text = name ? name : "";
+  g_free(name);
+  if (command) g_object_unref(command);
+  return text;
+}
+
+// The PDF the bridge script packed as base64 text beside the arguments
+// (message.packedBytes), taken off the message so it never becomes JSON: a
+// page's array of numbers crosses into the host one value at a time, text
+// crosses whole. A `bytes` array or packed PDF longer than any the program
+// sends is refused here, before anything is converted.
+Result<std::optional<json::binary_t>> takePackedBytes(JSCValue* message) {
+  JSCValue* packed = propertyOf(message, "packedBytes");
+  JSCValue* args = propertyOf(message, "args");
+  JSCValue* bytes = propertyOf(args, "bytes");
+  Result<std::optional<json::binary_t>> taken = std::optional<json::binary_t>();
+  gchar* text = packed && jsc_value_is_string(packed) ? jsc_value_to_string(packed) : nullptr;
+  double count = 0;
+  if (text) {
+    // Base64: three bytes in four characters, less one for each closing "=".
+    size_t length = strlen(text);
+    size_t padding = 0;
+    while (length > 0 && padding < 2 && text[length - 1] == '=') --length, ++padding;
+    count = static_cast<double>((length + padding) / 4 * 3 - padding);
+  } else if (bytes && jsc_value_is_array(bytes)) {
+    JSCValue* length = jsc_value_object_get_property(bytes, "length");
+    count = jsc_value_to_double(length);
+    g_object_unref(length);
+  }
+  if (count > static_cast<double>(kMaxPdfBytes)) {
+    taken = Error{"invalid args `bytes` for command `" + commandNameOf(message) +
+                  "`: " + pdfTooLargeReason(static_cast<size_t>(count))};
+  } else if (text) {
+    gsize size = 0;
+    guchar* data = g_base64_decode(text, &size);
+    taken = std::optional<json::binary_t>(json::binary_t(std::vector<uint8_t>(data, data + size)));
+    g_free(data);
+  }
+  if (packed) jsc_value_object_delete_property(message, "packedBytes");
+  g_free(text);
+  if (bytes) g_object_unref(bytes);
+  if (args) g_object_unref(args);
+  if (packed) g_object_unref(packed);
+  return taken;
+}
+
+// The command message as JSON, its PDF as a byte string.
+Result<json> commandJson(JSCValue* value) {
+  Result<std::optional<json::binary_t>> packed = takePackedBytes(value);
+  if (!packed.ok()) return Error{packed.error()};
+  gchar* text = jsc_value_to_json(value, 0);
+  Result<json> message = readCommandMessage(text ? text : "null");
+  g_free(text);
+  if (message.ok() && packed.value() && message.value().is_object()) {
+    json& args = message.value()["args"];
+    if (args.is_null()) args = json::object();
+    if (args.is_object()) args["bytes"] = json::binary(std::move(*packed.value()));
+  }
+  return message;
+}
+
 gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                    gpointer data) {
   auto* targets = static_cast<BridgeTargets*>(data);
@@ -64,7 +138,12 @@ gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     pending->answer(Error{kForeignPageError});
     return TRUE;
   }
-  const json message = messageJson(value);
+  Result<json> read = commandJson(value);
+  if (!read.ok()) {
+    pending->answer(Error{read.error()});
+    return TRUE;
+  }
+  const json message = std::move(read.value());
   const auto command = message.is_object() ? message.find("command") : message.end();
   if (!message.is_object() || command == message.end() || !command->is_string()) {
     pending->answer(Error{"a command message needs a command name"});

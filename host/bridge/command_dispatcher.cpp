@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "bridge/command_message.hpp"
+
 namespace ledrimo::host {
 namespace {
 
@@ -19,8 +21,20 @@ class ArgumentReader {
       fail("command " + std::string(command_) + " missing required key bytes");
       return {};
     }
+    // The bridge reads the array into bytes already (readCommandMessage).
+    if (value->is_binary()) {
+      if (value->get_binary().size() > kMaxPdfBytes) {
+        invalid("bytes", pdfTooLargeReason(value->get_binary().size()));
+        return {};
+      }
+      return std::vector<uint8_t>(value->get_binary().begin(), value->get_binary().end());
+    }
     if (!value->is_array()) {
       invalid("bytes", "expected an array of integers from 0 to 255, found " + kindOf(*value));
+      return {};
+    }
+    if (value->size() > kMaxPdfBytes) {
+      invalid("bytes", pdfTooLargeReason(value->size()));
       return {};
     }
     std::vector<uint8_t> bytes;

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "ledrimo/cheque/amount_words.hpp"
+#include "ledrimo/cheque/text_limits.hpp"
 
 namespace ledrimo {
 namespace {
@@ -43,6 +46,16 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
       newCheque(templateText(state.activeTemplate(), "id"), state.clock_);
   state.markFormUnchanged();
   state.savedPayees_ = loadSavedPayees(store);
+  // A name longer than any that can be typed would slow every keystroke of
+  // the payee field; it stays in the store but is not offered.
+  const auto overLong = std::remove_if(state.savedPayees_.begin(), state.savedPayees_.end(),
+                                       [](const std::string& name) { return exceedsCharacters(name); });
+  if (overLong != state.savedPayees_.end() && state.log_) {
+    state.log_("Reading " + std::string(kPayeesKey) + ": set aside " +
+               std::to_string(state.savedPayees_.end() - overLong) + " name(s) longer than " +
+               std::to_string(kMaxChequeTextCharacters) + " characters");
+  }
+  state.savedPayees_.erase(overLong, state.savedPayees_.end());
 
   Loaded<RecordList> records = loadRecords(store);
   report(kRecordsKey, records.problem);
@@ -121,6 +134,10 @@ void AppState::onClose(AppView view) {
 // --- the cheque --------------------------------------------------------------
 
 void AppState::onChange(ChequeData cheque) {
+  if (std::optional<std::string> refused = chequeTextRefusal(currentCheque_, cheque)) {
+    showToast(std::move(*refused));
+    return;
+  }
   const bool amountChanged = cheque.amount != currentCheque_.amount;
   currentCheque_ = std::move(cheque);
   if (!amountChanged || isManualWords_) return;
@@ -151,18 +168,21 @@ void AppState::onSaveCheque() {
     showToast("Please enter payee and amount to save cheque");
     return;
   }
+  const uint64_t firstWrite = nextWrite_;
   std::optional<Recording> recording = recordCheque(std::move(records_), currentCheque_,
                                                     activeTemplate(), RecordStatus::Saved, clock_());
   currentCheque_.id = recording->id;
   markFormUnchanged();
   const bool replaced = recording->replaced;
   setRecords(std::move(recording->records));
-  showToast("Cheque for " + inQuotes(currentCheque_.payee) +
-            (replaced ? " updated in Register!" : " saved to Register!"));
   rememberCurrentPayee();
+  showSavedToast("Cheque for " + inQuotes(currentCheque_.payee) +
+                     (replaced ? " updated in Register!" : " saved to Register!"),
+                 firstWrite);
 }
 
 void AppState::onPrinted() {
+  const uint64_t firstWrite = nextWrite_;
   rememberCurrentPayee();
   if (!isRecordable(currentCheque_)) return;
   std::optional<Recording> recording = recordCheque(
@@ -170,7 +190,7 @@ void AppState::onPrinted() {
   currentCheque_.id = recording->id;
   markFormUnchanged();
   setRecords(std::move(recording->records));
-  showToast("Cheque recorded as Printed in Register");
+  showSavedToast("Cheque recorded as Printed in Register", firstWrite);
 }
 
 void AppState::onResetForm() {
@@ -207,13 +227,14 @@ void AppState::onSaveTemplate(const ChequeTemplate& updated) {
 
 void AppState::onCreateTemplate(std::string_view name, std::string_view bankName,
                                 std::string_view bgImage) {
+  const uint64_t firstWrite = nextWrite_;
   ChequeTemplate created = createTemplate(name, bankName, bgImage, millisecondsOf(clock_()));
   const std::string id = templateText(created, "id");
   TemplateList templates = templates_;
   templates.push_back(std::move(created));
   setTemplates(std::move(templates));
   setActiveTemplateId(id);
-  showToast("Created template " + inQuotes(name));
+  showSavedToast("Created template " + inQuotes(name), firstWrite);
 }
 
 void AppState::onDeleteTemplate(std::string_view id) {
@@ -274,14 +295,16 @@ void AppState::loadRecord(std::string_view id) {
 }
 
 void AppState::onDeleteRecord(std::string_view id) {
+  const uint64_t firstWrite = nextWrite_;
   setRecords(withoutRecord(std::move(records_), id));
   if (currentCheque_.id == id) currentCheque_.id.reset();
-  showToast("Cheque removed from register");
+  showSavedToast("Cheque removed from register", firstWrite);
 }
 
 void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
+  const uint64_t firstWrite = nextWrite_;
   setRecords(withRecordStatus(std::move(records_), id, status));
-  showToast("Status updated to " + std::string(recordStatusText(status)));
+  showSavedToast("Status updated to " + std::string(recordStatusText(status)), firstWrite);
 }
 
 void AppState::onDirectPrint(std::string_view id) {
@@ -371,9 +394,99 @@ void AppState::setSavedPayees(PayeeList payees) {
 }
 
 void AppState::write(std::string_view key, std::string_view text) {
-  if (Status saved = store_->set(key, text); !saved.ok() && log_) {
-    log_("Saving " + std::string(key) + " failed: " + saved.error());
+  const uint64_t serial = nextWrite_++;
+  Status saved = store_->set(key, text);
+  if (saved.ok() && store_->confirmsLater()) {
+    auto found = unconfirmed_.find(key);
+    if (found == unconfirmed_.end()) found = unconfirmed_.emplace(std::string(key), std::deque<uint64_t>{}).first;
+    found->second.push_back(serial);
+    return;
   }
+  settle(serial, key, saved.ok() ? std::string_view() : std::string_view(saved.error()));
+}
+
+void AppState::onWriteSettled(std::string_view key, std::string_view error) {
+  const auto found = unconfirmed_.find(key);
+  if (found == unconfirmed_.end() || found->second.empty()) return;
+  const uint64_t serial = found->second.front();
+  found->second.pop_front();
+  settle(serial, key, error);
+}
+
+// Records how one write ended. Only the latest write of a key decides whether
+// the key is saved; an older answer arriving first changes nothing about it.
+void AppState::settle(uint64_t serial, std::string_view key, std::string_view error) {
+  const auto pending = unconfirmed_.find(key);
+  const bool latest = pending == unconfirmed_.end() || pending->second.empty();
+  if (!error.empty()) {
+    if (log_) log_("Saving " + std::string(key) + " failed: " + std::string(error));
+    lastFailedWrite_ = serial;
+    lastFailure_ = std::string(error);
+  }
+  if (latest) {
+    if (pending != unconfirmed_.end()) unconfirmed_.erase(pending);
+    if (error.empty()) {
+      failedWrites_.erase(std::string(key));
+    } else {
+      failedWrites_.insert_or_assign(std::string(key), std::string(error));
+    }
+  }
+  if (!waitingToast_) return;
+  std::vector<uint64_t>& writes = waitingToast_->writes;
+  const auto mine = std::find(writes.begin(), writes.end(), serial);
+  if (mine == writes.end()) return;
+  if (!error.empty()) {
+    waitingToast_.reset();  // the unsaved notice speaks instead
+    return;
+  }
+  writes.erase(mine);
+  if (writes.empty()) {
+    showToast(std::move(waitingToast_->text));
+    waitingToast_.reset();
+  }
+}
+
+// A toast saying that something was saved, shown once every write made since
+// `firstWrite` is on disk, never when one of them failed.
+void AppState::showSavedToast(std::string text, uint64_t firstWrite) {
+  if (lastFailedWrite_ >= firstWrite) return;
+  std::vector<uint64_t> writes;
+  for (const auto& [key, serials] : unconfirmed_) {
+    for (const uint64_t serial : serials) {
+      if (serial >= firstWrite) writes.push_back(serial);
+    }
+  }
+  if (writes.empty()) {
+    showToast(std::move(text));
+    return;
+  }
+  // One notice at a time: a newer one replaces a toast still waiting.
+  waitingToast_ = WaitingToast{std::move(text), std::move(writes)};
+}
+
+void AppState::onRetrySave() {
+  if (failedWrites_.empty()) return;
+  const uint64_t firstWrite = nextWrite_;
+  std::vector<std::string> keys;
+  for (const auto& entry : failedWrites_) keys.push_back(entry.first);
+  for (const std::string& key : keys) write(key, storedText(key));
+  showSavedToast("All changes saved", firstWrite);
+}
+
+std::string AppState::storedText(std::string_view key) const {
+  if (key == kTemplatesKey) return templatesText(templates_);
+  if (key == kActiveTemplateKey) return activeTemplateId_;
+  if (key == kCalibrationKey) return calibrationText(calibration_);
+  if (key == kRecordsKey) return recordsText(records_);
+  return savedPayeesText(savedPayees_);
+}
+
+std::optional<std::string> AppState::unsavedNotice() const {
+  if (failedWrites_.empty()) return std::nullopt;
+  std::string_view reason = lastFailure_;
+  if (!reason.empty() && reason.back() == '.') reason.remove_suffix(1);  // the sentence ends once
+  return "Changes not saved: " + std::string(reason) +
+         ". They are kept in this window until saving succeeds.";
 }
 
 // --- snapshot ----------------------------------------------------------------
@@ -435,6 +548,7 @@ Json AppState::snapshot() const {
   snapshot["cannotDeleteMessage"] = optionalText(cannotDeleteMessage_);
   snapshot["hasUnsavedChanges"] = hasUnsavedChanges();
   snapshot["formReplacement"] = formReplacementJson(pendingFormReplacement_, records_);
+  snapshot["unsavedNotice"] = optionalText(unsavedNotice());
   snapshot["today"] = todayDate;
   snapshot["dueCount"] = counts.due;
   snapshot["totalSavedCount"] = counts.total;

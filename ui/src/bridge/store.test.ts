@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { NativeStoreChannel } from './native';
 import { HostStore } from './store';
 
@@ -43,15 +43,21 @@ describe('HostStore', () => {
     expect(fake.disk.get('a')).toBe('2');
   });
 
-  it('logs a failed write and goes on', async () => {
+  it('reports each write once the host answered, in the order made, with the reason of a failure', async () => {
     const fake = fakeChannel({});
     const store = await HostStore.open(fake.channel);
-    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(store.confirmsLater).toBe(true);
+    const reported: Array<[string, string | null]> = [];
+    store.onWriteSettled((key, error) => reported.push([key, error]));
     fake.failOnce();
     store.setItem('k', 'v');
+    store.setItem('j', 'w');
+    expect(reported).toEqual([]);
     await store.flushed();
-    expect(log).toHaveBeenCalledWith('Saving "k" failed:', expect.any(Error));
+    expect(reported).toEqual([
+      ['k', 'disk I/O error'],
+      ['j', null],
+    ]);
     expect(store.getItem('k')).toBe('v');
-    log.mockRestore();
   });
 });

@@ -6,11 +6,15 @@ import { nativeBridge, type NativeStoreChannel } from './native';
 
 /**
  * A store over the host's channel. Every key is read once at start; reads
- * then come from memory, and each write goes to disk in the order made.
+ * then come from memory, and each write goes to disk in the order made. The
+ * host answers each write once it is on disk or has failed; those answers go
+ * to the listener (the application state), in the order the writes were made.
  */
 export class HostStore implements KeyValueStore {
+  readonly confirmsLater = true;
   private readonly entries: Map<string, string>;
   private pending: Promise<unknown> = Promise.resolve();
+  private listener: ((key: string, error: string | null) => void) | null = null;
 
   private constructor(
     private readonly channel: NativeStoreChannel,
@@ -29,9 +33,23 @@ export class HostStore implements KeyValueStore {
 
   setItem(key: string, value: string): void {
     this.entries.set(key, value);
-    this.pending = this.channel.set(key, value).catch((error: unknown) => {
-      console.error(`Saving "${key}" failed:`, error);
+    const previous = this.pending;
+    const written = this.channel.set(key, value).then(
+      () => null,
+      (error: unknown) => (error instanceof Error ? error.message : String(error)),
+    );
+    // Answers are passed on in the order the writes were made.
+    this.pending = Promise.all([previous, written]).then(([, error]) => {
+      try {
+        this.listener?.(key, error);
+      } catch (failure) {
+        console.error(`Reporting the write of "${key}" failed:`, failure);
+      }
     });
+  }
+
+  onWriteSettled(listener: (key: string, error: string | null) => void): void {
+    this.listener = listener;
   }
 
   /** Resolves when every write made so far is on disk (or has failed). */

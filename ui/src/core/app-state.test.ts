@@ -115,5 +115,27 @@ describe('AppState through the WebAssembly core', () => {
     state.onSaveCheque();
     expect(state.records()).toHaveLength(1);
     expect(logged).toContain('Saving cheque_desktop_records failed: QuotaExceededError');
+    // Not called saved: no toast, a lasting notice with the reason instead.
+    expect(state.snapshot().toastMessage).toBeNull();
+    expect(state.snapshot().unsavedNotice).toBe(
+      'Changes not saved: QuotaExceededError. They are kept in this window until saving succeeds.',
+    );
+  });
+
+  it('shows the saved toast only once a store that confirms later has confirmed', () => {
+    const later = {
+      confirmsLater: true,
+      getItem: () => null,
+      setItem: () => undefined,
+    };
+    const state = core.createAppState(later, { now: () => now, log: () => undefined });
+    state.onChange({ ...state.snapshot().currentCheque, payee: 'Alpha Stores', amount: 5 });
+    state.onSaveCheque();
+    expect(state.snapshot().toastMessage).toBeNull();
+    state.onWriteSettled('cheque_desktop_records', null);
+    expect(state.snapshot().toastMessage).toBeNull();
+    state.onWriteSettled('cheque_desktop_payees', null);
+    expect(state.snapshot().toastMessage).toBe('Cheque for "Alpha Stores" saved to Register!');
+    expect(state.snapshot().unsavedNotice).toBeNull();
   });
 });

@@ -152,6 +152,13 @@ export class AppState {
   dismissToast(): void {
     this.raw.dismissToast();
   }
+  /** The store's answer to the oldest unconfirmed write of key (null: on disk). */
+  onWriteSettled(key: string, error: string | null): void {
+    this.raw.onWriteSettled(key, error ?? '');
+  }
+  onRetrySave(): void {
+    this.raw.onRetrySave();
+  }
 
   /** Goes up at every change of the records: the register views ask again when it moves. */
   recordsVersion(): number {

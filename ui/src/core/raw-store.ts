@@ -4,6 +4,7 @@ import type { KeyValueStore } from './types';
 // The core never sees a JS exception: store failures come back as texts.
 export function rawStore(store: KeyValueStore): RawStore {
   return {
+    confirmsLater: store.confirmsLater === true,
     getItem(key) {
       try {
         return store.getItem(key);

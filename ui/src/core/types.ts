@@ -18,6 +18,10 @@ export interface ChequeData {
 export interface KeyValueStore {
   getItem(key: string): string | null;
   setItem(key: string, value: string): void;
+  /** True when setItem only sends the write and its outcome is reported later. */
+  readonly confirmsLater?: boolean;
+  /** Listens for those outcomes: error is null once the text is on disk. */
+  onWriteSettled?(listener: (key: string, error: string | null) => void): void;
 }
 
 export interface FieldPlacement {
@@ -210,6 +214,8 @@ export interface AppSnapshot {
   hasUnsavedChanges: boolean;
   /** A load or new cheque waiting for the user's word, since it would drop unsaved changes. */
   formReplacement: FormReplacement | null;
+  /** While a change is kept in memory only: why, for the lasting notice. */
+  unsavedNotice: string | null;
   today: string;
   dueCount: number;
   totalSavedCount: number;

@@ -29,6 +29,12 @@ export function App({ core, store }: AppProps) {
     [state],
   );
 
+  // The host's store answers each write later; the state learns whether it
+  // reached disk (set before the first write, which the next effect makes).
+  useEffect(() => {
+    store.onWriteSettled?.((key, error) => run((s) => s.onWriteSettled(key, error)));
+  }, [store, run]);
+
   // After the first redraw the corrections made while loading are stored.
   useEffect(() => {
     state.writeBackAfterStart();

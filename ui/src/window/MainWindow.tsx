@@ -13,6 +13,7 @@ import { CannotDeleteNotice, DeleteTemplateConfirmation } from './TemplateNotice
 import { Toast } from './Toast';
 import { Toolbar } from './Toolbar';
 import { UnsavedChangesNotice } from './UnsavedChangesNotice';
+import { UnsavedNotice } from './UnsavedNotice';
 
 interface MainWindowProps {
   snapshot: AppSnapshot;
@@ -49,6 +50,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onOpenRecords={onOpenRecords}
         onOpenCalendar={() => run((s) => s.onOpenCalendar())}
       />
+      <UnsavedNotice notice={snapshot.unsavedNotice} onRetrySave={() => run((s) => s.onRetrySave())} />
       <DueAlert dueCount={dueCount} onOpenRecords={onOpenRecords} />
       <main class="work-area">
         <section class="form-column" aria-label="Cheque details">
@@ -63,6 +65,8 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
             onDeleteSavedPayee={(name) => run((s) => s.onDeleteSavedPayee(name))}
             onSaveCheque={() => run((s) => s.onSaveCheque())}
             onResetForm={() => run((s) => s.onResetForm())}
+            unsaved={snapshot.unsavedNotice !== null}
+            onRetrySave={() => run((s) => s.onRetrySave())}
             showNotice={(text) => run((s) => s.showToast(text))}
           />
         </section>

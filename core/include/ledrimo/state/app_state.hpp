@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +132,18 @@ class AppState {
   void showToast(std::string text);
   void dismissToast();
 
+  // Saving. The desktop host's store accepts a write and confirms it later;
+  // its answer comes back here, oldest write of the key first, with empty
+  // error text when the text is on disk. A toast that says something was
+  // saved waits for the writes of its operation and is dropped when one fails.
+  void onWriteSettled(std::string_view key, std::string_view error);
+  // Writes every key whose last write failed again, with its value in memory now.
+  void onRetrySave();
+  // True while some change is kept in memory only, because its write failed.
+  bool hasUnsavedChanges() const { return !failedWrites_.empty(); }
+  // The lasting notice shown while changes are unsaved, naming the reason.
+  std::optional<std::string> unsavedNotice() const;
+
   // Everything the views draw from, except the register's list itself: the
   // members, the derived values and the preview placement, as one object.
   Json snapshot() const;
@@ -144,6 +158,9 @@ class AppState {
   void setRecords(RecordList records);
   void setSavedPayees(PayeeList payees);
   void write(std::string_view key, std::string_view text);
+  void settle(uint64_t serial, std::string_view key, std::string_view error);
+  void showSavedToast(std::string text, uint64_t firstWrite);
+  std::string storedText(std::string_view key) const;
   void rememberCurrentPayee();
   void wordsFollowAmount();
   bool askBeforeReplacingForm(FormReplacement replacement);
@@ -173,6 +190,20 @@ class AppState {
   std::optional<std::string> cannotDeleteMessage_;
   ChequeData formAsLastKept_;  // the form as last loaded, saved, printed or started
   std::optional<FormReplacement> pendingFormReplacement_;
+
+  // Writes are numbered in the order made. Those the store has not confirmed
+  // yet, per key, oldest first; keys whose latest settled write failed, with
+  // the reason; and a toast waiting for its writes.
+  struct WaitingToast {
+    std::string text;
+    std::vector<uint64_t> writes;
+  };
+  uint64_t nextWrite_ = 1;
+  uint64_t lastFailedWrite_ = 0;
+  std::map<std::string, std::deque<uint64_t>, std::less<>> unconfirmed_;
+  std::map<std::string, std::string, std::less<>> failedWrites_;
+  std::string lastFailure_;
+  std::optional<WaitingToast> waitingToast_;
 };
 
 }  // namespace ledrimo

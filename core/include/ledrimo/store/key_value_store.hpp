@@ -20,6 +20,10 @@ class KeyValueStore {
 
   // Stores value under key; an error when the text could not be kept.
   virtual Status set(std::string_view key, std::string_view value) = 0;
+
+  // True when set() only accepts a write and the store's owner reports later
+  // whether the text reached disk (AppState::onWriteSettled).
+  virtual bool confirmsLater() const { return false; }
 };
 
 // A store held in memory only.

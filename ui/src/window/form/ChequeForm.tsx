@@ -1,4 +1,4 @@
-import { BookmarkCheck, Hash, RotateCcw } from 'lucide-preact';
+import { BookmarkCheck, Hash, RotateCcw, RotateCw } from 'lucide-preact';
 import type { ChequeData } from '../../core/types';
 import { AmountSection } from './AmountSection';
 import { CrossingSection } from './CrossingSection';
@@ -19,6 +19,9 @@ export interface ChequeFormProps {
   onResetForm: () => void;
   /** A short notice in the corner (the amount field's limit). */
   showNotice: (text: string) => void;
+  /** While a change is kept in memory only, the save button retries the write. */
+  unsaved?: boolean;
+  onRetrySave?: () => void;
 }
 
 // The left-hand panel: every edit goes back at once as a whole new cheque.
@@ -63,16 +66,28 @@ export function ChequeForm(props: ChequeFormProps) {
         setIsManualWords={props.setIsManualWords}
       />
       <div class="form-buttons">
-        <button
-          type="button"
-          class="button button-primary button-wide"
-          data-testid="save-cheque"
-          disabled={!canSave}
-          onClick={props.onSaveCheque}
-        >
-          <BookmarkCheck size={16} aria-hidden="true" />
-          {data.id === undefined ? 'Save Cheque to Register' : 'Update Saved Cheque'}
-        </button>
+        {props.unsaved ? (
+          <button
+            type="button"
+            class="button button-danger button-wide"
+            data-testid="save-cheque"
+            onClick={props.onRetrySave}
+          >
+            <RotateCw size={16} aria-hidden="true" />
+            Retry Save
+          </button>
+        ) : (
+          <button
+            type="button"
+            class="button button-primary button-wide"
+            data-testid="save-cheque"
+            disabled={!canSave}
+            onClick={props.onSaveCheque}
+          >
+            <BookmarkCheck size={16} aria-hidden="true" />
+            {data.id === undefined ? 'Save Cheque to Register' : 'Update Saved Cheque'}
+          </button>
+        )}
         <button type="button" class="button button-ghost" title="Clear form to write a new cheque" onClick={props.onResetForm}>
           <RotateCcw size={16} aria-hidden="true" />
           Clear

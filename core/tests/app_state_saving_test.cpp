@@ -1,0 +1,176 @@
+// What the state tells the user about saving: a saved toast only once the
+// store has the text, a lasting notice while a change lives in memory only.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "ledrimo/cheque/text_limits.hpp"
+#include "ledrimo/state/app_state.hpp"
+
+namespace ledrimo {
+namespace {
+
+// 2026-03-05T06:30:00.000Z
+Clock fixedClock() {
+  return [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1772692200000)); };
+}
+
+// A store that accepts writes at once and confirms them later, as the desktop
+// host's does; or, when `answersLater` is false, answers at once.
+class TestStore final : public KeyValueStore {
+ public:
+  std::optional<std::string> get(std::string_view key) const override { return inner.get(key); }
+  Status set(std::string_view key, std::string_view value) override {
+    if (answersLater) {
+      queued.emplace_back(std::string(key), std::string(value));
+      return Ok{};
+    }
+    if (!refusal.empty()) return Error{refusal};
+    return inner.set(key, value);
+  }
+  bool confirmsLater() const override { return answersLater; }
+
+  // Answers every queued write, in order, with the current refusal (none: stored).
+  void answerAll(AppState& state) {
+    while (!queued.empty()) {
+      auto [key, value] = queued.front();
+      queued.pop_front();
+      if (refusal.empty()) (void)inner.set(key, value);
+      state.onWriteSettled(key, refusal);
+    }
+  }
+
+  MemoryStore inner;
+  bool answersLater = true;
+  std::string refusal;
+  std::deque<std::pair<std::string, std::string>> queued;
+};
+
+class AppStateSavingTest : public testing::Test {
+ protected:
+  AppState start() {
+    AppState state = AppState::load(store, fixedClock(), [this](std::string_view m) { console.emplace_back(m); });
+    state.writeBackAfterStart();
+    store.answerAll(state);
+    return state;
+  }
+  static void typeCheque(AppState& state, std::string payee, double amount) {
+    ChequeData cheque = state.currentCheque();
+    cheque.payee = std::move(payee);
+    cheque.amount = amount;
+    state.onChange(cheque);
+  }
+
+  TestStore store;
+  std::vector<std::string> console;
+};
+
+TEST_F(AppStateSavingTest, TheSavedToastWaitsUntilTheHostConfirms) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+  EXPECT_EQ(2u, store.queued.size());  // the register and the payee list
+  store.answerAll(state);
+  EXPECT_EQ("Cheque for \"Alpha Stores\" saved to Register!", state.toastMessage());
+  EXPECT_FALSE(state.hasUnsavedChanges());
+  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+}
+
+TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySucceeds) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  store.refusal = "Cannot save cheque_desktop_records: database or disk is full";
+  state.onSaveCheque();
+  store.answerAll(state);
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+  EXPECT_EQ(1u, state.records().size());
+  EXPECT_EQ("[]", store.inner.get(kRecordsKey));
+  EXPECT_EQ(
+      "Changes not saved: Cannot save cheque_desktop_records: database or disk is full. They are "
+      "kept in this window until saving succeeds.",
+      state.unsavedNotice());
+  EXPECT_EQ(state.unsavedNotice(), state.snapshot()["unsavedNotice"].get<std::string>());
+
+  // A status change made meanwhile is refused too: no toast, the notice stays.
+  state.onUpdateRecordStatus(*state.currentCheque().id, RecordStatus::Cleared);
+  store.answerAll(state);
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+
+  state.onRetrySave();
+  store.answerAll(state);
+  EXPECT_TRUE(state.hasUnsavedChanges());
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+
+  store.refusal.clear();
+  state.onRetrySave();
+  EXPECT_EQ(2u, store.queued.size());  // exactly the keys that failed, as they are now
+  store.answerAll(state);
+  EXPECT_EQ("All changes saved", state.toastMessage());
+  EXPECT_FALSE(state.hasUnsavedChanges());
+  EXPECT_TRUE(state.snapshot()["unsavedNotice"].is_null());
+  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+  EXPECT_EQ(savedPayeesText(state.savedPayees()), store.inner.get(kPayeesKey));
+}
+
+TEST_F(AppStateSavingTest, OnlyTheLatestWriteOfAKeyDecidesWhetherItIsSaved) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();                                   // records, payees
+  state.onUpdateRecordStatus(*state.currentCheque().id,  // records again
+                             RecordStatus::Cancelled);
+  // The first records write fails, the second one lands: nothing is unsaved.
+  // The save's toast was replaced by the status change's, which waits for its own write.
+  auto answer = [&](const std::string& error) {
+    auto [key, value] = store.queued.front();
+    store.queued.pop_front();
+    if (error.empty()) (void)store.inner.set(key, value);
+    state.onWriteSettled(key, error);
+  };
+  answer("disk I/O error");
+  answer("");
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+  answer("");
+  EXPECT_EQ("Status updated to cancelled", state.toastMessage());
+  EXPECT_FALSE(state.hasUnsavedChanges());
+}
+
+TEST_F(AppStateSavingTest, AStoreThatRefusesAtOnceShowsTheNoticeAtOnce) {
+  store.answersLater = false;
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  store.refusal = "The quota has been exceeded.";
+  state.onSaveCheque();
+  EXPECT_EQ(std::nullopt, state.toastMessage());
+  ASSERT_TRUE(state.unsavedNotice());
+  EXPECT_NE(std::string::npos, state.unsavedNotice()->find("The quota has been exceeded."));
+  store.refusal.clear();
+  state.onRetrySave();
+  EXPECT_EQ("All changes saved", state.toastMessage());
+  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+}
+
+TEST_F(AppStateSavingTest, TypedTextsStopAtTheLimitWithANotice) {
+  AppState state = start();
+  const ChequeData before = state.currentCheque();
+  ChequeData typed = before;
+  typed.payee = std::string(201, 'x');
+  state.onChange(typed);
+  EXPECT_EQ(before, state.currentCheque());
+  EXPECT_EQ("Payee Name can have at most 200 characters.", state.toastMessage());
+  typed.payee = std::string(200, 'x');
+  state.onChange(typed);
+  EXPECT_EQ(typed.payee, state.currentCheque().payee);
+}
+
+TEST_F(AppStateSavingTest, OverLongSavedPayeesAreSetAsideOnLoad) {
+  (void)store.inner.set(kPayeesKey, "[\"Alpha Stores\",\"" + std::string(5'000'000, 'y') + "\",\"Beta Ltd\"]");
+  AppState state = start();
+  EXPECT_EQ((PayeeList{"Alpha Stores", "Beta Ltd"}), state.savedPayees());
+  ASSERT_EQ(1u, console.size());
+  EXPECT_EQ("Reading cheque_desktop_payees: set aside 1 name(s) longer than 200 characters", console[0]);
+}
+
+}  // namespace
+}  // namespace ledrimo
