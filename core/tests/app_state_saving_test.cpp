@@ -74,7 +74,7 @@ TEST_F(AppStateSavingTest, TheSavedToastWaitsUntilTheHostConfirms) {
   EXPECT_EQ(2u, store.queued.size());  // the register and the payee list
   store.answerAll(state);
   EXPECT_EQ("Cheque for \"Alpha Stores\" saved to Register!", state.toastMessage());
-  EXPECT_FALSE(state.hasUnsavedChanges());
+  EXPECT_FALSE(state.hasUnsavedWrites());
   EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
 }
 
@@ -100,7 +100,7 @@ TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySuccee
 
   state.onRetrySave();
   store.answerAll(state);
-  EXPECT_TRUE(state.hasUnsavedChanges());
+  EXPECT_TRUE(state.hasUnsavedWrites());
   EXPECT_EQ(std::nullopt, state.toastMessage());
 
   store.refusal.clear();
@@ -108,7 +108,7 @@ TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySuccee
   EXPECT_EQ(2u, store.queued.size());  // exactly the keys that failed, as they are now
   store.answerAll(state);
   EXPECT_EQ("All changes saved", state.toastMessage());
-  EXPECT_FALSE(state.hasUnsavedChanges());
+  EXPECT_FALSE(state.hasUnsavedWrites());
   EXPECT_TRUE(state.snapshot()["unsavedNotice"].is_null());
   EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
   EXPECT_EQ(savedPayeesText(state.savedPayees()), store.inner.get(kPayeesKey));
@@ -133,7 +133,7 @@ TEST_F(AppStateSavingTest, OnlyTheLatestWriteOfAKeyDecidesWhetherItIsSaved) {
   EXPECT_EQ(std::nullopt, state.toastMessage());
   answer("");
   EXPECT_EQ("Status updated to cancelled", state.toastMessage());
-  EXPECT_FALSE(state.hasUnsavedChanges());
+  EXPECT_FALSE(state.hasUnsavedWrites());
 }
 
 TEST_F(AppStateSavingTest, AStoreThatRefusesAtOnceShowsTheNoticeAtOnce) {

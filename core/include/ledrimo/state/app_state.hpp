@@ -140,7 +140,7 @@ class AppState {
   // Writes every key whose last write failed again, with its value in memory now.
   void onRetrySave();
   // True while some change is kept in memory only, because its write failed.
-  bool hasUnsavedChanges() const { return !failedWrites_.empty(); }
+  bool hasUnsavedWrites() const { return !failedWrites_.empty(); }
   // The lasting notice shown while changes are unsaved, naming the reason.
   std::optional<std::string> unsavedNotice() const;
 
