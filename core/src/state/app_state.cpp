@@ -33,7 +33,9 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
 
   state.currentCheque_ =
       newCheque(templateText(state.activeTemplate(), "id"), state.clock_);
-  state.savedPayees_ = loadSavedPayees(store);
+  Loaded<PayeeList> payees = readSavedPayees(store);
+  report(kPayeesKey, payees.problem);
+  state.savedPayees_ = std::move(payees.value);
 
   Loaded<RecordList> records = loadRecords(store);
   report(kRecordsKey, records.problem);
