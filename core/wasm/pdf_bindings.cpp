@@ -10,6 +10,7 @@
 
 #include "ledrimo/layout/cheque_pdf.hpp"
 
+#include "guarded.hpp"
 #include "json_text.hpp"
 
 namespace ledrimo::wasm {
@@ -69,9 +70,9 @@ val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
-  emscripten::function("renderChequePdf", &renderChequePdfJs);
-  emscripten::function("renderTestSheetPdf", &renderTestSheetPdfJs);
-  emscripten::function("pageGeometry", &pageGeometryJs);
+  emscripten::function("renderChequePdf", guarded<&renderChequePdfJs>);
+  emscripten::function("renderTestSheetPdf", guarded<&renderTestSheetPdfJs>);
+  emscripten::function("pageGeometry", guarded<&pageGeometryJs>);
 }
 
 }  // namespace ledrimo::wasm
