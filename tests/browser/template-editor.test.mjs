@@ -393,7 +393,7 @@ describe('template editor', { timeout: 300000 }, () => {
 
   it('moves the main window preview date boxes to the saved template position', async () => {
     await withApp({}, async (page, app) => {
-      // From the second start on the stored template is normalised (date at 120.5, 7.5).
+      // The template stored at the first start comes back as it was (date at 120.5, 6.5).
       await app.reload();
       const box = page.getByTestId('preview-date-box');
       const percent = (mm, length) => `${Number(((mm / length) * 100).toFixed(4))}%`;
@@ -408,12 +408,12 @@ describe('template editor', { timeout: 300000 }, () => {
       assert.equal(await editor.getByTestId('date-x-value').innerText(), '125.0 mm');
       await editor.getByRole('button', { name: 'Save', exact: true }).click();
 
-      assert.deepEqual(await boxStyle(0), [percent(125, 180), percent(7.5, 90)]);
-      assert.deepEqual(await boxStyle(1), [percent(125 + 6.2, 180), percent(7.5, 90)]);
+      assert.deepEqual(await boxStyle(0), [percent(125, 180), percent(6.5, 90)]);
+      assert.deepEqual(await boxStyle(1), [percent(125 + 6.2, 180), percent(6.5, 90)]);
       const { calibration, templates } = await stored(page);
       assert.deepEqual(
         [calibration.dateBoxWidth, calibration.dateStartX, calibration.dateStartY, calibration.amountX, calibration.amountY],
-        [6.2, 125, 7.5, 125, 38],
+        [6.2, 125, 6.5, 125, 38],
       );
       assert.equal(templates[0].fields.date.x, 125);
     });
