@@ -143,6 +143,18 @@ TEST_F(AppStateTest, StoredValuesNestedTooDeeplyFallBackToTheirDefaults) {
   EXPECT_NE(std::string::npos, console.back().find("the stored register nests too deeply"));
 }
 
+TEST_F(AppStateTest, ARecordOfAnUnknownCrossingLoadsAsCrossedWithTheStrokesOnly) {
+  (void)store.inner.set(kRecordsKey,
+                        R"([{"id":"rec-1","bankId":"sri-lanka-cts-standard","chequeType":"bearer",)"
+                        R"("payee":"A","amount":5,"status":"saved","date":"2026-03-01"}])");
+  AppState state = start();
+  state.onSelectRecord("rec-1");
+  EXPECT_EQ(ChequeType::Crossed, state.currentCheque().chequeType);
+  EXPECT_EQ("crossed", state.snapshot()["currentCheque"]["chequeType"]);
+  // The record itself keeps what was stored until the cheque is saved again.
+  EXPECT_EQ("bearer", recordText(state.records()[0], "chequeType"));
+}
+
 TEST_F(AppStateTest, ARecordNestedTooDeeplyIsSetAsideAndTheOthersLoad) {
   std::string deepMember = R"({"id":"rec-2","memo":)";
   for (int i = 0; i < 10000; ++i) deepMember += R"({"a":)";
