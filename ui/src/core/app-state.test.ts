@@ -104,6 +104,22 @@ describe('AppState through the WebAssembly core', () => {
     expect(logged[0]).toMatch(/^Reading cheque_desktop_records failed: stored record 1 nests too deeply/);
   });
 
+  it('sets aside a record nested 10,000 objects deep and loads the others', () => {
+    const store = new MapStore();
+    const deep = `{"id":"rec-2","memo":${'{"a":'.repeat(10_000)}1${'}'.repeat(10_000)}}`;
+    store.setItem(
+      'cheque_desktop_records',
+      `[{"id":"rec-1","payee":"A","amount":5,"status":"saved","date":"2026-03-01"},${deep},{"id":"rec-3","payee":"C","amount":7,"status":"printed"}]`,
+    );
+    const logged: string[] = [];
+    const state = core.createAppState(store, { now: () => now, log: (m) => logged.push(m) });
+    state.writeBackAfterStart();
+    expect(state.records().map((r) => r.id)).toEqual(['rec-1', 'rec-3']);
+    expect(state.snapshot().dueCount).toBe(1);
+    expect(logged).toHaveLength(1);
+    expect(logged[0]).toContain('stored record 2 nests too deeply and was set aside: {"id":"rec-2"');
+  });
+
   it('turns a failure inside an export into an Error with its text, and goes on working', () => {
     const state = core.createAppState(new MapStore(), { now: () => now });
     let deep: unknown = 1;
