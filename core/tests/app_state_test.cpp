@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -82,9 +83,95 @@ TEST_F(AppStateTest, FirstStartWritesFourKeysButNotThePayees) {
   EXPECT_EQ(4, store.writes);
   EXPECT_TRUE(console.empty());
 
-  // The second start normalises the stored default template.
+  // The default template stored at the first start comes back as it was.
   AppState second = start();
-  EXPECT_EQ(7.5, placementNumber(second.activeTemplate(), "date", "y"));
+  EXPECT_EQ(defaultTemplateList(), second.templates());
+}
+
+TEST_F(AppStateTest, AnOldTemplateListIsRepairedOnceAndEditsSurviveRestarts) {
+  (void)store.inner.set(kTemplatesKey,
+                        R"([{"id":"sri-lanka-cts-standard","fields":{"date":{"y":6.5}}},)"
+                        R"({"id":"custom-1","name":"Wide","width":200,"dateBoxPitch":7}])");
+  AppState first = start();
+  ASSERT_EQ(2u, first.templates().size());
+  EXPECT_EQ(7.5, placementNumber(first.templates()[0], "date", "y"));
+  EXPECT_EQ(180.0, templateNumber(first.templates()[1], "width"));
+
+  ChequeTemplate wide = first.templates()[1];
+  wide["width"] = 200;
+  wide["dateBoxPitch"] = 7;
+  wide["fields"]["payee"]["x"] = 30;
+  wide["fields"]["payee"]["y"] = 25;
+  first.onSaveTemplate(wide);
+
+  for (int restart = 0; restart < 2; ++restart) {
+    AppState again = start();
+    ASSERT_EQ(2u, again.templates().size());
+    EXPECT_EQ(wide, again.templates()[1]);
+    EXPECT_EQ(7.5, placementNumber(again.templates()[0], "date", "y"));
+  }
+  EXPECT_TRUE(console.empty());
+}
+
+// Every stored key nested 200,000 levels deep: the program starts on the
+// defaults, says so on the console, and writes the defaults back.
+TEST_F(AppStateTest, StoredValuesNestedTooDeeplyFallBackToTheirDefaults) {
+  const std::string deepList = std::string(200000, '[') + std::string(200000, ']');
+  const std::string deepObject = R"({"a":)" + std::string(200000, '[') +
+                                 std::string(200000, ']') + "}";
+  for (const std::string_view key : {kTemplatesKey, kRecordsKey, kPayeesKey}) {
+    (void)store.inner.set(key, deepList);
+  }
+  (void)store.inner.set(kCalibrationKey, deepObject);
+  AppState state = start();
+  EXPECT_TRUE(state.records().empty());
+  EXPECT_EQ(defaultTemplateList(), state.templates());
+  EXPECT_EQ(freshCalibration(), state.calibration());
+  EXPECT_EQ(defaultPayees(), state.savedPayees());
+  EXPECT_EQ("[]", store.get(kRecordsKey));
+  EXPECT_EQ(templatesText(defaultTemplateList()), store.get(kTemplatesKey));
+  ASSERT_EQ(4u, console.size());
+  for (const std::string_view key : {kTemplatesKey, kCalibrationKey, kPayeesKey, kRecordsKey}) {
+    EXPECT_TRUE(std::any_of(console.begin(), console.end(), [key](const std::string& line) {
+      return line.find(key) != std::string::npos && line.find("too deeply") != std::string::npos;
+    })) << key;
+  }
+  // A register that is not a list at all, nested as deeply.
+  (void)store.inner.set(kRecordsKey, R"({"records":)" + deepList + "}");
+  console.clear();
+  EXPECT_TRUE(start().records().empty());
+  ASSERT_FALSE(console.empty());
+  EXPECT_NE(std::string::npos, console.back().find("the stored register nests too deeply"));
+}
+
+TEST_F(AppStateTest, ARecordOfAnUnknownCrossingLoadsAsCrossedWithTheStrokesOnly) {
+  (void)store.inner.set(kRecordsKey,
+                        R"([{"id":"rec-1","bankId":"sri-lanka-cts-standard","chequeType":"bearer",)"
+                        R"("payee":"A","amount":5,"status":"saved","date":"2026-03-01"}])");
+  AppState state = start();
+  state.onSelectRecord("rec-1");
+  EXPECT_EQ(ChequeType::Crossed, state.currentCheque().chequeType);
+  EXPECT_EQ("crossed", state.snapshot()["currentCheque"]["chequeType"]);
+  // The record itself keeps what was stored until the cheque is saved again.
+  EXPECT_EQ("bearer", recordText(state.records()[0], "chequeType"));
+}
+
+TEST_F(AppStateTest, ARecordNestedTooDeeplyIsSetAsideAndTheOthersLoad) {
+  std::string deepMember = R"({"id":"rec-2","memo":)";
+  for (int i = 0; i < 10000; ++i) deepMember += R"({"a":)";
+  deepMember += "1" + std::string(10000, '}') + "}";
+  (void)store.inner.set(kRecordsKey,
+                        R"([{"id":"rec-1","payee":"A [{,","status":"saved","date":"2026-03-01"},)" +
+                            deepMember + R"(,{"id":"rec-3","payee":"C","status":"printed"}])");
+  AppState state = start();
+  ASSERT_EQ(2u, state.records().size());
+  EXPECT_EQ("rec-1", recordText(state.records()[0], "id"));
+  EXPECT_EQ("rec-3", recordText(state.records()[1], "id"));
+  EXPECT_EQ(1u, state.dueCount());
+  ASSERT_EQ(1u, console.size());
+  EXPECT_NE(std::string::npos, console[0].find("stored record 2 nests too deeply"));
+  EXPECT_NE(std::string::npos, console[0].find(R"({"id":"rec-2","memo":)"));
+  EXPECT_EQ(recordsText(state.records()), store.get(kRecordsKey));
 }
 
 TEST_F(AppStateTest, LegacyAndUnknownActiveIds) {

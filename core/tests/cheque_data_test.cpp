@@ -80,7 +80,8 @@ TEST(ChequeDataJson, UnreadableMembersTakeTheirDefaults) {
       R"({"id":7,"bankId":"boc","chequeType":"diagonal","amount":"12","payee":null})"));
   EXPECT_EQ(std::nullopt, cheque.id);
   EXPECT_EQ("boc", cheque.bankId);
-  EXPECT_EQ(ChequeType::AccountPayee, cheque.chequeType);
+  // A crossing given but unknown crosses with the strokes only.
+  EXPECT_EQ(ChequeType::Crossed, cheque.chequeType);
   EXPECT_EQ(std::nullopt, cheque.amount);
   EXPECT_EQ("", cheque.payee);
   EXPECT_EQ(ChequeData{}, chequeDataFromJson(Json::parse("[1,2]")));

@@ -252,23 +252,35 @@ double sideOf(PointMm a, PointMm b, PointMm p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
+// The type as a stored record or the interface gives it: any text but the
+// three known ones crosses the cheque with the strokes only, while a missing
+// type is the default account-payee crossing.
 TEST(ChequePdf, DrawsTheCrossingForItsType) {
   struct Case {
-    ChequeType type;
+    std::optional<Json> storedType;
     size_t strokes;
     bool payeeOnly;
   };
   const Case cases[] = {
-      {ChequeType::NotCrossed, 0, false},
-      {ChequeType::Crossed, 2, false},
-      {ChequeType::AccountPayee, 2, true},
+      {"not_crossed", 0, false},
+      {"crossed", 2, false},
+      {"account_payee", 2, true},
+      {"bearer", 2, false},
+      {"Account_Payee", 2, false},
+      {"", 2, false},
+      {7, 2, false},
+      {Json(nullptr), 2, true},
+      {std::nullopt, 2, true},
   };
   TempFolder folder;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(chequeTypeText(c.type)));
-    ChequeData cheque = onlyPayee();
-    cheque.payee.clear();
-    cheque.chequeType = c.type;
+    SCOPED_TRACE(c.storedType ? c.storedType->dump() : "<absent>");
+    ChequeData blank = onlyPayee();
+    blank.payee.clear();
+    Json stored = chequeDataToJson(blank);
+    stored.erase("chequeType");
+    if (c.storedType) stored["chequeType"] = *c.storedType;
+    const ChequeData cheque = chequeDataFromJson(stored);
     const ReadBack back = readBack(folder, render(cheque, defaultTemplate(), plainCalibration()));
     const SheetGeometry& g = back.geometry;
     ASSERT_EQ(c.strokes, g.segments.size());

@@ -399,8 +399,9 @@ TEST(ChequeFromRecord, ReadsMalformedRecordsWithDefaults) {
       {"{}", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", std::nullopt},
       {"null", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", std::nullopt},
       {"[1,2]", std::nullopt, std::nullopt, ChequeType::AccountPayee, "", std::nullopt},
+      // An unknown crossing is drawn with the strokes only.
       {R"({"id":5,"chequeNumber":"","chequeType":"zigzag","payee":null,"amount":"100"})",
-       std::nullopt, "", ChequeType::AccountPayee, "", std::nullopt},
+       std::nullopt, "", ChequeType::Crossed, "", std::nullopt},
       {R"({"id":"rec-1","chequeType":"crossed","payee":"A","amount":0})", "rec-1", std::nullopt,
        ChequeType::Crossed, "A", 0.0},
       {R"({"amount":null})", std::nullopt, std::nullopt, ChequeType::AccountPayee, "",

@@ -10,7 +10,7 @@ namespace {
 // The built-in list exactly as it is first written to the store: compact,
 // keys in this order, "×" as the raw UTF-8 character.
 constexpr std::string_view kDefaultListText =
-    R"j([{"id":"sri-lanka-cts-standard","name":"Standard Sri Lanka CTS (180mm )j"
+    R"j({"formatVersion":2,"templates":[{"id":"sri-lanka-cts-standard","name":"Standard Sri Lanka CTS (180mm )j"
     "\xC3\x97"
     R"j( 90mm)","bankName":"SRILANKA","width":180,"height":90,"dateBoxPitch":6.2,)j"
     R"("skipPreprintedYear":true,"bgImage":"/bank-templates/CTS.jpeg","fields":{)"
@@ -18,7 +18,7 @@ constexpr std::string_view kDefaultListText =
     R"("payee":{"x":18,"y":20.5,"fontSize":12.5,"fontFamily":"Arial, sans-serif","fontWeight":"bold","alignment":"left"},)"
     R"("amountInWords":{"x":18,"y":31,"fontSize":11,"fontFamily":"Arial, sans-serif","fontWeight":"bold","alignment":"left","maxWidth":90},)"
     R"("amount":{"x":125,"y":38,"fontSize":13.5,"fontFamily":"Arial, sans-serif","fontWeight":"bold","alignment":"left"},)"
-    R"("crossing":{"x":2.5,"y":0,"fontSize":7,"fontFamily":"Arial, sans-serif","fontWeight":"bold","alignment":"left"}}}])";
+    R"("crossing":{"x":2.5,"y":0,"fontSize":7,"fontFamily":"Arial, sans-serif","fontWeight":"bold","alignment":"left"}}}]})";
 
 TEST(DefaultTemplate, IsStoredExactly) {
   EXPECT_EQ(kDefaultListText, templatesText(defaultTemplateList()));
@@ -30,10 +30,10 @@ TEST(DefaultTemplate, IsStoredExactly) {
 TEST(TemplatesText, WritesEveryTemplateInOrderAndNeverFails) {
   const TemplateList templates = {Json{{"id", "a"}, {"name", "Am\xC4\x81na \xE2\x98\x85"}},
                                   Json{{"id", "b"}, {"name", "bad \xFF byte"}, {"width", 200.5}}};
-  EXPECT_EQ("[{\"id\":\"a\",\"name\":\"Am\xC4\x81na \xE2\x98\x85\"},"
-            "{\"id\":\"b\",\"name\":\"bad \xEF\xBF\xBD byte\",\"width\":200.5}]",
+  EXPECT_EQ("{\"formatVersion\":2,\"templates\":[{\"id\":\"a\",\"name\":\"Am\xC4\x81na \xE2\x98\x85\"},"
+            "{\"id\":\"b\",\"name\":\"bad \xEF\xBF\xBD byte\",\"width\":200.5}]}",
             templatesText(templates));
-  EXPECT_EQ("[]", templatesText(TemplateList{}));
+  EXPECT_EQ(R"({"formatVersion":2,"templates":[]})", templatesText(TemplateList{}));
 }
 
 TEST(TemplateReaders, TreatTheWrongKindAsMissing) {

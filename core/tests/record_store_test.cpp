@@ -17,7 +17,7 @@ TEST(LoadRecords, TakesOnlyAStoredList) {
   struct Case {
     std::optional<std::string> stored;
     size_t size;
-    std::optional<std::string_view> problem;
+    std::optional<std::string> problem;
   };
   const Case cases[] = {
       {std::nullopt, 0, std::nullopt},
@@ -31,6 +31,21 @@ TEST(LoadRecords, TakesOnlyAStoredList) {
       {"null", 0, "the stored register is not a list"},
       {"42", 0, "the stored register is not a list"},
       {R"("[]")", 0, "the stored register is not a list"},
+      // Element by element: the separators between elements must be right.
+      {" [ ] ", 0, std::nullopt},
+      {"\xEF\xBB\xBF[1]", 1, std::nullopt},
+      {R"([1,])", 0, "the stored register is not valid JSON"},
+      {R"([,1])", 0, "the stored register is not valid JSON"},
+      {R"([1 2])", 0, "the stored register is not valid JSON"},
+      {R"([1] x)", 0, "the stored register is not valid JSON"},
+      {R"([{"a":1]})", 0, "the stored register is not valid JSON"},
+      {R"([{"a":"b"}}])", 0, "the stored register is not valid JSON"},
+      {R"(["a,]}\"[{", {"b":"]"}, 3])", 3, std::nullopt},
+      {R"([{"id":"rec-1"},)" + std::string(256, '[') + std::string(256, ']') + "]", 1,
+       "stored record 2 nests too deeply and was set aside: " + std::string(120, '[') + "…"},
+      {R"([{"id":"rec-1"},)" + std::string(255, '[') + std::string(255, ']') + "]", 2,
+       std::nullopt},
+      {std::string(257, '{') + std::string(257, '}'), 0, "the stored register nests too deeply"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("<absent>"));

@@ -78,8 +78,11 @@ TEST(RegisterQuery, SearchesPayeeBankNumberAmountAndDate) {
       record("number").date("2025-02-28").amount(12).chequeNumber("AB-00123"),
       record("empty-number").date("2025-02-27").amount(13).chequeNumber(""),
       record("accented").date("2025-02-26").payee("ĀNANDA Stores").amount(14),
+      record("1234.5").date("2025-01-15").amount(1234.5),
+      record("million").date("2025-01-14").amount(-1260000),
   };
-  const Ids all = {"payee", "bank", "1500", "21500.75", "number", "empty-number", "accented"};
+  const Ids all = {"payee",        "bank",     "1500",   "21500.75", "number",
+                   "empty-number", "accented", "1234.5", "million"};
   const struct {
     std::string search;
     Ids expected;
@@ -88,7 +91,17 @@ TEST(RegisterQuery, SearchesPayeeBankNumberAmountAndDate) {
       {"  CoLoMbO\t", {"payee", "bank"}},
       {"1500", {"1500", "21500.75"}},
       {"2500", {"payee"}},
-      {"2500.0", {}},  // the shortest form of 2500 has no decimals
+      // The amount as shown ("Rs. 1,500.00"), with and without grouping.
+      {"1,500", {"1500", "21500.75"}},
+      {"1,500.00", {"1500"}},
+      {"1234.50", {"1234.5"}},
+      {"1,234.5", {"1234.5"}},
+      {"1234.5", {"1234.5"}},
+      {"2500.0", {"payee"}},
+      {"12.00", {"number"}},
+      {"-1,260,000.00", {"million"}},
+      {"260,000", {"million"}},
+      {"1234.51,234", {}},  // never across the forms' ends
       {".75", {"21500.75"}},
       {"2025-03", {"1500", "21500.75"}},
       {"ab-001", {"number"}},

@@ -27,11 +27,20 @@ TEST(LoadSavedPayees, FollowsTheStoredText) {
       {R"(["Alpha Stores", 42, null, {"name":"x"}, "Beta Ltd"])", {"Alpha Stores", "Beta Ltd"}},
       {R"({"payees":["Alpha"]})", {}},
       {R"("Alpha Stores")", {}},
+      // Nested too deeply to be read.
+      {std::string(200000, '[') + std::string(200000, ']'), defaultPayees()},
+      {R"({"a":)" + std::string(300, '{') + std::string(300, '}') + "}", defaultPayees()},
+      {R"(["Alpha Stores",)" + std::string(300, '[') + std::string(300, ']') + R"(,"Beta Ltd"])",
+       defaultPayees()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("<absent>"));
     const MemoryStore store = storeWith(c.stored);
     EXPECT_EQ(c.expected, loadSavedPayees(store));
+    const bool tooDeep = c.stored && (c.stored->find("[[[[") != std::string::npos ||
+                                        c.stored->find("{{{{") != std::string::npos);
+    const bool notJson = c.stored == "not json [";
+    EXPECT_EQ(tooDeep || notJson, readSavedPayees(store).problem.has_value());
     // Reading never rewrites what is stored.
     EXPECT_EQ(c.stored, store.get(kPayeesKey));
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -54,6 +55,17 @@ TEST(LoadTemplates, UsesTheBuiltInListWhenNothingUsableIsStored) {
       {std::string(100000, '[') + std::string(100000, ']'), true},
       {R"([{"id":"custom-1","deep":)" + std::string(5000, '[') + std::string(5000, ']') + "}]",
        true},
+      // The current form: an object with the format version and the list.
+      {R"({"formatVersion":2,"templates":[]})", true},
+      {R"({"formatVersion":2,"templates":[null]})", true},
+      {R"({"formatVersion":2,"templates":{"id":"custom-1"}})", true},
+      {R"({"formatVersion":2})", true},
+      {R"({"templates":[{"id":"custom-1"}]})", true},
+      {R"({"formatVersion":1,"templates":[{"id":"custom-1"}]})", true},
+      {R"({"formatVersion":"2","templates":[{"id":"custom-1"}]})", true},
+      {R"({"formatVersion":2,"templates":[{"id":"custom-1","deep":)" + std::string(300, '{') +
+           std::string(300, '}') + "}]}",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("<absent>").substr(0, 80));
@@ -65,7 +77,7 @@ TEST(LoadTemplates, UsesTheBuiltInListWhenNothingUsableIsStored) {
   }
 }
 
-TEST(LoadTemplates, NormalisesTheDefaultFromTheSecondStartOn) {
+TEST(LoadTemplates, KeepsTheBuiltInDefaultAsItIsAcrossStarts) {
   MemoryStore store;
   const TemplateList first = loadTemplates(store).value;
   EXPECT_EQ(6.5, placementNumber(first.front(), "date", "y"));
@@ -73,11 +85,99 @@ TEST(LoadTemplates, NormalisesTheDefaultFromTheSecondStartOn) {
 
   const Loaded<TemplateList> second = loadTemplates(store);
   EXPECT_EQ(std::nullopt, second.problem);
-  ASSERT_EQ(1u, second.value.size());
-  EXPECT_EQ(7.5, placementNumber(second.value.front(), "date", "y"));
-  ChequeTemplate expected = defaultTemplate();
-  expected["fields"]["date"]["y"] = 7.5;
-  EXPECT_EQ(expected, second.value.front());
+  EXPECT_EQ(defaultTemplateList(), second.value);
+}
+
+TEST(LoadTemplates, RepairsAListWrittenBeforeTheFormatVersionOnce) {
+  MemoryStore store = storeWith(
+      R"([{"id":"sri-lanka-cts-standard","fields":{"date":{"y":6.5}}},)"
+      R"({"id":"custom-1","name":"Wide","bankName":"Bank","bgImage":"","width":200,)"
+      R"("fields":{"payee":{"x":30,"y":25}}}])");
+  const TemplateList repaired = loadTemplates(store).value;
+  ASSERT_EQ(2u, repaired.size());
+  EXPECT_EQ(7.5, placementNumber(repaired[0], "date", "y"));
+  EXPECT_EQ(180.0, templateNumber(repaired[1], "width"));
+  EXPECT_EQ(18.0, placementNumber(repaired[1], "payee", "x"));
+  EXPECT_EQ("/bank-templates/BOC.jpeg", templateText(repaired[1], "bgImage"));
+
+  // Written back in the current form, the repaired list loads as it is; an
+  // edit made after the repair survives the next start.
+  TemplateList edited = repaired;
+  edited[1]["width"] = 200;
+  edited[1]["fields"]["date"]["y"] = 6.5;
+  edited[1]["bgImage"] = "";
+  ASSERT_TRUE(store.set(kTemplatesKey, templatesText(edited)).ok());
+  EXPECT_EQ(edited, loadTemplates(store).value);
+}
+
+// Since the format version every stored number that is a finite number is
+// kept; anything else takes the default template's value.
+TEST(LoadTemplates, KeepsEveryValidStoredValue) {
+  struct Case {
+    std::string entry;    // one stored template, without its id
+    std::string pointer;  // the value looked at
+    Json versioned;       // loaded from the current form
+    Json legacy;          // loaded from a bare list of earlier versions
+  };
+  const Case cases[] = {
+      {R"("width":200)", "/width", 200, 180},
+      {R"("width":0)", "/width", 0, 180},
+      {R"("width":-5.5)", "/width", -5.5, 180},
+      {R"("width":"200")", "/width", 180, 180},
+      {R"("width":null)", "/width", 180, 180},
+      {R"("width":true)", "/width", 180, 180},
+      {R"("height":100)", "/height", 100, 90},
+      {R"("dateBoxPitch":7)", "/dateBoxPitch", 7, 6.2},
+      {R"("dateBoxPitch":[7])", "/dateBoxPitch", 6.2, 6.2},
+      {R"("fields":{"date":{"x":100,"y":6.5}})", "/fields/date/x", 100, 120.5},
+      {R"("fields":{"date":{"x":100,"y":6.5}})", "/fields/date/y", 6.5, 7.5},
+      {R"("fields":{"date":{"y":"low"}})", "/fields/date/y", 6.5, 7.5},
+      {R"("fields":{"date":{"fontSize":15}})", "/fields/date/fontSize", 15, 15},
+      {R"("fields":{"payee":{"x":30,"y":25}})", "/fields/payee/x", 30, 18},
+      {R"("fields":{"payee":{"x":30,"y":25}})", "/fields/payee/y", 25, 20.5},
+      {R"("fields":{"payee":{"fontSize":20}})", "/fields/payee/fontSize", 20, 12.5},
+      {R"("fields":{"payee":5})", "/fields/payee/x", 18, 18},
+      {R"("fields":{"amountInWords":{"maxWidth":120}})", "/fields/amountInWords/maxWidth", 120, 90},
+      {R"("fields":{"amountInWords":{"maxWidth":null}})", "/fields/amountInWords/maxWidth", 90, 90},
+      {R"("fields":{"amount":{"x":130,"y":40}})", "/fields/amount/y", 40, 38},
+      {R"("fields":{"crossing":{"x":9,"y":-3}})", "/fields/crossing/y", -3, 0},
+      {R"("fields":{"crossing":{"fontFamily":"Times"}})", "/fields/crossing/fontFamily", "Times",
+       "Arial, sans-serif"},
+      {R"("fields":{"payee":{"fontFamily":"Georgia"}})", "/fields/payee/fontFamily", "Georgia",
+       "Georgia"},
+      // A chosen "no background" stays; before the version it was filled in.
+      {R"("bankName":"Bank","bgImage":"")", "/bgImage", "", "/bank-templates/BOC.jpeg"},
+      {R"("bankName":"Bank")", "/bgImage", "/bank-templates/BOC.jpeg", "/bank-templates/BOC.jpeg"},
+      {R"("bankName":"Bank","bgImage":7)", "/bgImage", "/bank-templates/BOC.jpeg",
+       "/bank-templates/BOC.jpeg"},
+      {R"("name":"Mine","tilt":3)", "/tilt", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string entry = R"({"id":"custom-1",)" + c.entry + "}";
+    const Json::json_pointer pointer(c.pointer);
+    const Loaded<TemplateList> versioned =
+        loadTemplates(storeWith(R"({"formatVersion":2,"templates":[)" + entry + "]}"));
+    EXPECT_EQ(std::nullopt, versioned.problem);
+    ASSERT_EQ(2u, versioned.value.size());
+    EXPECT_EQ(c.versioned, versioned.value[1].at(pointer));
+    const TemplateList legacy = loadTemplates(storeWith("[" + entry + "]")).value;
+    ASSERT_EQ(2u, legacy.size());
+    EXPECT_EQ(c.legacy, legacy[1].at(pointer));
+  }
+  // JSON text holds no infinities, but a value handed over in memory may.
+  Json infinite = Json::parse(R"({"id":"custom-1","fields":{"payee":{"x":30}}})");
+  infinite["width"] = std::numeric_limits<double>::infinity();
+  infinite["fields"]["payee"]["y"] = -std::numeric_limits<double>::infinity();
+  const ChequeTemplate finite = *loadStoredTemplate(infinite);
+  EXPECT_EQ(180.0, templateNumber(finite, "width"));
+  EXPECT_EQ(30.0, placementNumber(finite, "payee", "x"));
+  EXPECT_EQ(20.5, placementNumber(finite, "payee", "y"));
+
+  // The default template stored without a background keeps that choice too.
+  const TemplateList noBackground = loadTemplates(storeWith(
+      R"({"formatVersion":2,"templates":[{"id":"sri-lanka-cts-standard","bgImage":""}]})")).value;
+  EXPECT_EQ("", templateText(noBackground.front(), "bgImage"));
 }
 
 TEST(LoadTemplates, DropsLegacyIdsAndPutsTheDefaultInFront) {

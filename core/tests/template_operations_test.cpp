@@ -120,7 +120,7 @@ TEST(TemplateOperations, SurviveARestartAsTheLoadingRulesSay) {
   ASSERT_TRUE(store.set(kTemplatesKey, templatesText(templates)).ok());
   templates = loadTemplates(store).value;
 
-  // A template saved wide keeps its size until the next start only.
+  // A template saved wide keeps its size and positions across starts.
   ChequeTemplate wide = templates[1];
   wide["width"] = 200;
   wide["dateBoxPitch"] = 7;
@@ -134,16 +134,17 @@ TEST(TemplateOperations, SurviveARestartAsTheLoadingRulesSay) {
   const TemplateList restarted = loadTemplates(store).value;
   EXPECT_EQ((std::vector<std::string>{"sri-lanka-cts-standard", "custom-7"}), idsOf(restarted));
   const ChequeTemplate& reloaded = restarted[1];
-  EXPECT_EQ(180.0, templateNumber(reloaded, "width"));
+  EXPECT_EQ(200.0, templateNumber(reloaded, "width"));
   EXPECT_EQ(90.0, templateNumber(reloaded, "height"));
-  EXPECT_EQ(6.2, templateNumber(reloaded, "dateBoxPitch"));
-  EXPECT_EQ(18.0, placementNumber(reloaded, "payee", "x"));
-  EXPECT_EQ(20.5, placementNumber(reloaded, "payee", "y"));
+  EXPECT_EQ(7.0, templateNumber(reloaded, "dateBoxPitch"));
+  EXPECT_EQ(30.0, placementNumber(reloaded, "payee", "x"));
+  EXPECT_EQ(25.0, placementNumber(reloaded, "payee", "y"));
+  // The font size the saved placement lacked comes from the default.
   EXPECT_EQ(12.5, placementNumber(reloaded, "payee", "fontSize"));
   EXPECT_EQ("Wide", templateText(reloaded, "name"));
   EXPECT_EQ("Bank", templateText(reloaded, "bankName"));
-  // Created without a background, it gets the first bank whose name holds "bank".
-  EXPECT_EQ("/bank-templates/BOC.jpeg", templateText(reloaded, "bgImage"));
+  // Created without a background, it stays without one.
+  EXPECT_EQ("", templateText(reloaded, "bgImage"));
   EXPECT_EQ(true, reloaded["isCustom"]);
 }
 

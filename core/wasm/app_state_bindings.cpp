@@ -18,6 +18,7 @@
 #include "ledrimo/register/register_query.hpp"
 #include "ledrimo/state/app_state.hpp"
 
+#include "guarded.hpp"
 #include "json_text.hpp"
 
 namespace ledrimo::wasm {
@@ -245,55 +246,59 @@ class AppStateJs {
   uint64_t shownVersion_ = 0;
 };
 
+AppStateJs* newAppStateJs(val store, val options) {
+  return new AppStateJs(std::move(store), std::move(options));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
   emscripten::class_<AppStateJs>("AppState")
-      .constructor<val, val>()
-      .function("snapshot", &AppStateJs::snapshot)
-      .function("records", &AppStateJs::records)
-      .function("writeBackAfterStart", &AppStateJs::writeBackAfterStart)
-      .function("onOpenSettings", &AppStateJs::onOpenSettings)
-      .function("onPrintClick", &AppStateJs::onPrintClick)
-      .function("onOpenRecords", &AppStateJs::onOpenRecords)
-      .function("onOpenCalendar", &AppStateJs::onOpenCalendar)
-      .function("onSwitchToCalendar", &AppStateJs::onSwitchToCalendar)
-      .function("onOpenRegister", &AppStateJs::onOpenRegister)
-      .function("onClose", &AppStateJs::onClose)
-      .function("onChange", &AppStateJs::onChange)
-      .function("setIsManualWords", &AppStateJs::setIsManualWords)
-      .function("onToggleSkipYear", &AppStateJs::onToggleSkipYear)
-      .function("onSaveCheque", &AppStateJs::onSaveCheque)
-      .function("onResetForm", &AppStateJs::onResetForm)
-      .function("onDeleteSavedPayee", &AppStateJs::onDeleteSavedPayee)
-      .function("onPrinted", &AppStateJs::onPrinted)
-      .function("reprintQuestion", &AppStateJs::reprintQuestion)
-      .function("onSelectTemplate", &AppStateJs::onSelectTemplate)
-      .function("onSaveTemplate", &AppStateJs::onSaveTemplate)
-      .function("onCreateTemplate", &AppStateJs::onCreateTemplate)
-      .function("onDeleteTemplate", &AppStateJs::onDeleteTemplate)
-      .function("confirmDeleteTemplate", &AppStateJs::confirmDeleteTemplate)
-      .function("cancelDeleteTemplate", &AppStateJs::cancelDeleteTemplate)
-      .function("dismissCannotDelete", &AppStateJs::dismissCannotDelete)
-      .function("onResetTemplate", &AppStateJs::onResetTemplate)
-      .function("onChangeCalibration", &AppStateJs::onChangeCalibration)
-      .function("onSelectRecord", &AppStateJs::onSelectRecord)
-      .function("onDeleteRecord", &AppStateJs::onDeleteRecord)
-      .function("onUpdateRecordStatus", &AppStateJs::onUpdateRecordStatus)
-      .function("onDirectPrint", &AppStateJs::onDirectPrint)
-      .function("onCreateForDate", &AppStateJs::onCreateForDate)
-      .function("confirmFormReplacement", &AppStateJs::confirmFormReplacement)
-      .function("cancelFormReplacement", &AppStateJs::cancelFormReplacement)
-      .function("showToast", &AppStateJs::showToast)
-      .function("dismissToast", &AppStateJs::dismissToast)
-      .function("onWriteSettled", &AppStateJs::onWriteSettled)
-      .function("onRetrySave", &AppStateJs::onRetrySave)
-      .function("recordsVersion", &AppStateJs::recordsVersion)
-      .function("queryRegister", &AppStateJs::queryRegister)
-      .function("registerRows", &AppStateJs::registerRows)
-      .function("registerCsv", &AppStateJs::registerCsv)
-      .function("calendarMonth", &AppStateJs::calendarMonth)
-      .function("recordsOnDate", &AppStateJs::recordsOnDate);
+      .constructor(guarded<&newAppStateJs>)
+      .function("snapshot", guarded<&AppStateJs::snapshot>)
+      .function("records", guarded<&AppStateJs::records>)
+      .function("writeBackAfterStart", guarded<&AppStateJs::writeBackAfterStart>)
+      .function("onOpenSettings", guarded<&AppStateJs::onOpenSettings>)
+      .function("onPrintClick", guarded<&AppStateJs::onPrintClick>)
+      .function("onOpenRecords", guarded<&AppStateJs::onOpenRecords>)
+      .function("onOpenCalendar", guarded<&AppStateJs::onOpenCalendar>)
+      .function("onSwitchToCalendar", guarded<&AppStateJs::onSwitchToCalendar>)
+      .function("onOpenRegister", guarded<&AppStateJs::onOpenRegister>)
+      .function("onClose", guarded<&AppStateJs::onClose>)
+      .function("onChange", guarded<&AppStateJs::onChange>)
+      .function("setIsManualWords", guarded<&AppStateJs::setIsManualWords>)
+      .function("onToggleSkipYear", guarded<&AppStateJs::onToggleSkipYear>)
+      .function("onSaveCheque", guarded<&AppStateJs::onSaveCheque>)
+      .function("onResetForm", guarded<&AppStateJs::onResetForm>)
+      .function("onDeleteSavedPayee", guarded<&AppStateJs::onDeleteSavedPayee>)
+      .function("onPrinted", guarded<&AppStateJs::onPrinted>)
+      .function("reprintQuestion", guarded<&AppStateJs::reprintQuestion>)
+      .function("onSelectTemplate", guarded<&AppStateJs::onSelectTemplate>)
+      .function("onSaveTemplate", guarded<&AppStateJs::onSaveTemplate>)
+      .function("onCreateTemplate", guarded<&AppStateJs::onCreateTemplate>)
+      .function("onDeleteTemplate", guarded<&AppStateJs::onDeleteTemplate>)
+      .function("confirmDeleteTemplate", guarded<&AppStateJs::confirmDeleteTemplate>)
+      .function("cancelDeleteTemplate", guarded<&AppStateJs::cancelDeleteTemplate>)
+      .function("dismissCannotDelete", guarded<&AppStateJs::dismissCannotDelete>)
+      .function("onResetTemplate", guarded<&AppStateJs::onResetTemplate>)
+      .function("onChangeCalibration", guarded<&AppStateJs::onChangeCalibration>)
+      .function("onSelectRecord", guarded<&AppStateJs::onSelectRecord>)
+      .function("onDeleteRecord", guarded<&AppStateJs::onDeleteRecord>)
+      .function("onUpdateRecordStatus", guarded<&AppStateJs::onUpdateRecordStatus>)
+      .function("onDirectPrint", guarded<&AppStateJs::onDirectPrint>)
+      .function("onCreateForDate", guarded<&AppStateJs::onCreateForDate>)
+      .function("confirmFormReplacement", guarded<&AppStateJs::confirmFormReplacement>)
+      .function("cancelFormReplacement", guarded<&AppStateJs::cancelFormReplacement>)
+      .function("showToast", guarded<&AppStateJs::showToast>)
+      .function("dismissToast", guarded<&AppStateJs::dismissToast>)
+      .function("onWriteSettled", guarded<&AppStateJs::onWriteSettled>)
+      .function("onRetrySave", guarded<&AppStateJs::onRetrySave>)
+      .function("recordsVersion", guarded<&AppStateJs::recordsVersion>)
+      .function("queryRegister", guarded<&AppStateJs::queryRegister>)
+      .function("registerRows", guarded<&AppStateJs::registerRows>)
+      .function("registerCsv", guarded<&AppStateJs::registerCsv>)
+      .function("calendarMonth", guarded<&AppStateJs::calendarMonth>)
+      .function("recordsOnDate", guarded<&AppStateJs::recordsOnDate>);
 }
 
 }  // namespace ledrimo::wasm

@@ -16,6 +16,7 @@
 #include "ledrimo/cheque/date_entry.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
 #include "js_store.hpp"
+#include "guarded.hpp"
 #include "json_text.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/register/calendar.hpp"
@@ -156,22 +157,22 @@ std::string storeSavedPayeesJs(val store, val payees) {
 
 EMSCRIPTEN_BINDINGS(ledrimo_core) {
   using emscripten::function;
-  function("amountToWords", &amountToWordsJs);
-  function("dateDigitBoxes", &dateDigitBoxesJs);
-  function("applyStarProtection", &applyStarProtectionJs);
-  function("formatAmount", &formatAmountJs);
-  function("readAmountEntry", &readAmountEntryJs);
-  function("amountFieldText", &amountFieldTextJs);
-  function("readDateEntry", &readDateEntryJs);
-  function("dateFieldText", &dateFieldTextJs);
-  function("monthGrid", &monthGridJs);
-  function("todayText", &todayTextJs);
-  function("longDate", &longDateJs);
-  function("newCheque", &newChequeJs);
-  function("loadSavedPayees", &loadSavedPayeesJs);
-  function("rememberPayee", &rememberPayeeJs);
-  function("deleteSavedPayee", &deleteSavedPayeeJs);
-  function("storeSavedPayees", &storeSavedPayeesJs);
+  function("amountToWords", guarded<&amountToWordsJs>);
+  function("dateDigitBoxes", guarded<&dateDigitBoxesJs>);
+  function("applyStarProtection", guarded<&applyStarProtectionJs>);
+  function("formatAmount", guarded<&formatAmountJs>);
+  function("readAmountEntry", guarded<&readAmountEntryJs>);
+  function("amountFieldText", guarded<&amountFieldTextJs>);
+  function("readDateEntry", guarded<&readDateEntryJs>);
+  function("dateFieldText", guarded<&dateFieldTextJs>);
+  function("monthGrid", guarded<&monthGridJs>);
+  function("todayText", guarded<&todayTextJs>);
+  function("longDate", guarded<&longDateJs>);
+  function("newCheque", guarded<&newChequeJs>);
+  function("loadSavedPayees", guarded<&loadSavedPayeesJs>);
+  function("rememberPayee", guarded<&rememberPayeeJs>);
+  function("deleteSavedPayee", guarded<&deleteSavedPayeeJs>);
+  function("storeSavedPayees", guarded<&storeSavedPayeesJs>);
 }
 
 }  // namespace ledrimo::wasm

@@ -12,6 +12,7 @@
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/layout/printable_text.hpp"
 
+#include "guarded.hpp"
 #include "json_text.hpp"
 
 namespace ledrimo::wasm {
@@ -112,11 +113,11 @@ std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
-  emscripten::function("renderChequePdf", &renderChequePdfJs);
-  emscripten::function("renderTestSheetPdf", &renderTestSheetPdfJs);
-  emscripten::function("pageGeometry", &pageGeometryJs);
-  emscripten::function("printableRuns", &printableRunsJs);
-  emscripten::function("chequeLayout", &chequeLayoutJs);
+  emscripten::function("renderChequePdf", guarded<&renderChequePdfJs>);
+  emscripten::function("renderTestSheetPdf", guarded<&renderTestSheetPdfJs>);
+  emscripten::function("pageGeometry", guarded<&pageGeometryJs>);
+  emscripten::function("printableRuns", guarded<&printableRunsJs>);
+  emscripten::function("chequeLayout", guarded<&chequeLayoutJs>);
 }
 
 }  // namespace ledrimo::wasm

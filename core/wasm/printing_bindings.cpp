@@ -10,6 +10,7 @@
 
 #include "ledrimo/printing/print_choices.hpp"
 
+#include "guarded.hpp"
 #include "json_text.hpp"
 
 namespace ledrimo::wasm {
@@ -61,9 +62,9 @@ val printerListAfterLoadingJs(val systemPrinters, std::string selected) {
 
 EMSCRIPTEN_BINDINGS(ledrimo_printing) {
   using emscripten::function;
-  function("initialPrintChoices", &initialPrintChoicesJs);
-  function("calibrationWithPrintChoices", &calibrationWithPrintChoicesJs);
-  function("printerListAfterLoading", &printerListAfterLoadingJs);
+  function("initialPrintChoices", guarded<&initialPrintChoicesJs>);
+  function("calibrationWithPrintChoices", guarded<&calibrationWithPrintChoicesJs>);
+  function("printerListAfterLoading", guarded<&printerListAfterLoadingJs>);
 }
 
 }  // namespace ledrimo::wasm

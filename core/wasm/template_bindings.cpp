@@ -11,6 +11,7 @@
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/template_edits.hpp"
 
+#include "guarded.hpp"
 #include "json_text.hpp"
 
 namespace ledrimo::wasm {
@@ -59,11 +60,11 @@ val newTemplateRequestJs(std::string typedName, std::string bankId) {
 
 EMSCRIPTEN_BINDINGS(ledrimo_templates) {
   using emscripten::function;
-  function("bankTemplates", &bankTemplatesJs);
-  function("calibrationAfterTemplateSave", &calibrationAfterTemplateSaveJs);
-  function("templateWithFieldEntry", &templateWithFieldEntryJs);
-  function("templateWithBackground", &templateWithBackgroundJs);
-  function("newTemplateRequest", &newTemplateRequestJs);
+  function("bankTemplates", guarded<&bankTemplatesJs>);
+  function("calibrationAfterTemplateSave", guarded<&calibrationAfterTemplateSaveJs>);
+  function("templateWithFieldEntry", guarded<&templateWithFieldEntryJs>);
+  function("templateWithBackground", guarded<&templateWithBackgroundJs>);
+  function("newTemplateRequest", guarded<&newTemplateRequestJs>);
 }
 
 }  // namespace ledrimo::wasm

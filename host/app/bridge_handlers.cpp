@@ -8,7 +8,9 @@
 
 #include "app/bridge_script.hpp"
 #include "app/page_guard.hpp"
+#include "bridge/bridge_guard.hpp"
 #include "bridge/command_message.hpp"
+#include "ledrimo/store/stored_json.hpp"
 #include "store/store_channel.hpp"
 
 namespace ledrimo::host {
@@ -36,28 +38,64 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void answer(const Result<json>& result) {
-    if (!result.ok()) {
-      webkit_script_message_reply_return_error_message(reply_, result.error().c_str());
-      return;
-    }
-    // The reply travels as JSON text and is parsed as JSON, never run as script.
-    const std::string text = result.value().dump(-1, ' ', false, json::error_handler_t::replace);
-    JSCValue* value = jsc_value_new_from_json(context_, text.c_str());
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+  // Answers once; a later answer (after a failure was reported) is dropped.
+  void answer(const Result<json>& result) noexcept {
+    if (answered_) return;
+    answered_ = true;
+    runGuarded(
+        [&] {
+          if (!result.ok()) {
+            webkit_script_message_reply_return_error_message(reply_, result.error().c_str());
+            return;
+          }
+          // The reply travels as JSON text and is parsed as JSON, never run as script.
+          const std::string text =
+              result.value().dump(-1, ' ', false, json::error_handler_t::replace);
+          JSCValue* value = jsc_value_new_from_json(context_, text.c_str());
+          webkit_script_message_reply_return_value(reply_, value);
+          g_object_unref(value);
+        },
+        [&](const std::string& failure) {
+          webkit_script_message_reply_return_error_message(reply_, failure.c_str());
+        });
   }
 
  private:
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
+  bool answered_ = false;
 };
 
-json messageJson(JSCValue* value) {
+// The page's message as JSON; anything that is not JSON counts as null.
+Result<json> messageJson(JSCValue* value) {
   gchar* text = jsc_value_to_json(value, 0);
-  json message = json::parse(text ? text : "null", nullptr, false);
+  Result<json> message = parseBridgeMessage(text ? text : "");
   g_free(text);
-  return message.is_discarded() ? json() : message;
+  if (!message.ok() && message.error() == "the message is not JSON") return json();
+  return message;
+}
+
+// Runs a handler behind the bridge's one filter: whatever escapes becomes
+// the reply's error text, so nothing unwinds into WebKit's C code.
+// Only the interface's own page is heard: the sender is checked before its
+// message is read.
+template <typename Read, typename Body>
+gboolean handleGuarded(WebKitWebView* view, JSCValue* value, WebKitScriptMessageReply* reply,
+                       Read read, Body body) noexcept {
+  std::shared_ptr<PendingReply> pending;
+  runGuarded(
+      [&] {
+        pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+        if (!showsAppPage(view)) return pending->answer(Error{kForeignPageError});
+        const Result<json> message = read(value);
+        if (!message.ok()) return pending->answer(Error{message.error()});
+        body(pending, message.value());
+      },
+      [&](const std::string& failure) {
+        if (pending) return pending->answer(Error{failure});
+        webkit_script_message_reply_return_error_message(reply, failure.c_str());
+      });
+  return TRUE;
 }
 
 // A property of a JS object, or nothing when the value is no object.
@@ -118,9 +156,11 @@ Result<std::optional<json::binary_t>> takePackedBytes(JSCValue* message) {
 Result<json> commandJson(JSCValue* value) {
   Result<std::optional<json::binary_t>> packed = takePackedBytes(value);
   if (!packed.ok()) return Error{packed.error()};
-  gchar* text = jsc_value_to_json(value, 0);
-  Result<json> message = readCommandMessage(text ? text : "null");
-  g_free(text);
+  gchar* json_text = jsc_value_to_json(value, 0);
+  const std::string text = json_text ? json_text : "null";
+  g_free(json_text);
+  if (nestsDeeperThan(text)) return Error{"the message nests too deeply"};
+  Result<json> message = readCommandMessage(text);
   if (message.ok() && packed.value() && message.value().is_object()) {
     json& args = message.value()["args"];
     if (args.is_null()) args = json::object();
@@ -130,46 +170,30 @@ Result<json> commandJson(JSCValue* value) {
 }
 
 gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                   gpointer data) {
+                   gpointer data) noexcept {
   auto* targets = static_cast<BridgeTargets*>(data);
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  // Every handler checks the sender: only the interface's own page is heard.
-  if (!showsAppPage(targets->view)) {
-    pending->answer(Error{kForeignPageError});
-    return TRUE;
-  }
-  Result<json> read = commandJson(value);
-  if (!read.ok()) {
-    pending->answer(Error{read.error()});
-    return TRUE;
-  }
-  const json message = std::move(read.value());
-  const auto command = message.is_object() ? message.find("command") : message.end();
-  if (!message.is_object() || command == message.end() || !command->is_string()) {
-    pending->answer(Error{"a command message needs a command name"});
-    return TRUE;
-  }
-  const auto args = message.find("args");
-  targets->dispatcher->dispatch(command->get<std::string>(),
-                                args == message.end() ? json::object() : *args,
-                                [pending](Result<json> result) { pending->answer(result); });
-  return TRUE;
+  return handleGuarded(targets->view, value, reply, commandJson,
+                       [targets](const std::shared_ptr<PendingReply>& pending, const json& message) {
+    const auto command = message.is_object() ? message.find("command") : message.end();
+    if (!message.is_object() || command == message.end() || !command->is_string()) {
+      pending->answer(Error{"a command message needs a command name"});
+      return;
+    }
+    const auto args = message.find("args");
+    targets->dispatcher->dispatch(command->get<std::string>(),
+                                  args == message.end() ? json::object() : *args,
+                                  [pending](Result<json> result) { pending->answer(result); });
+  });
 }
 
 gboolean onStore(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                 gpointer data) {
+                 gpointer data) noexcept {
   auto* targets = static_cast<BridgeTargets*>(data);
-  PendingReply pending(reply, jsc_value_get_context(value));
-  if (!showsAppPage(targets->view)) {
-    pending.answer(Error{kForeignPageError});
-    return TRUE;
-  }
-  if (!*targets->store) {
-    pending.answer(Error{"The data store is not open"});
-    return TRUE;
-  }
-  pending.answer(handleStoreMessage(**targets->store, messageJson(value)));
-  return TRUE;
+  return handleGuarded(targets->view, value, reply, messageJson,
+                       [targets](const std::shared_ptr<PendingReply>& pending, const json& message) {
+    if (!*targets->store) return pending->answer(Error{"The data store is not open"});
+    pending->answer(handleStoreMessage(**targets->store, message));
+  });
 }
 
 }  // namespace

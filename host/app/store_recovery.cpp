@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/page_guard.hpp"
+#include "bridge/bridge_guard.hpp"
 
 namespace ledrimo::host {
 namespace {
@@ -58,20 +59,20 @@ void answer(WebKitScriptMessageReply* reply, JSCValue* value, const Result<std::
   g_object_unref(text);
 }
 
-gboolean onRecoveryMessage(WebKitUserContentManager*, JSCValue* value,
-                           WebKitScriptMessageReply* reply, gpointer data) {
-  auto* targets = static_cast<RecoveryTargets*>(data);
+void handleRecoveryMessage(RecoveryTargets* targets, JSCValue* value,
+                           WebKitScriptMessageReply* reply) {
   if (!showsAppPage(targets->view)) {
     answer(reply, value, Error{kForeignPageError});
-    return TRUE;
+    return;
   }
   if (!targets->recovery->pending()) {
     answer(reply, value, Error{"The data store is open: there is nothing to recover"});
-    return TRUE;
+    return;
   }
   gchar* text = jsc_value_to_json(value, 0);
-  const nlohmann::json message = nlohmann::json::parse(text ? text : "null", nullptr, false);
+  const Result<nlohmann::json> read = parseBridgeMessage(text ? text : "");
   g_free(text);
+  const nlohmann::json message = read.ok() ? read.value() : nlohmann::json();
   const std::string op = message.is_object() && message.contains("op") && message["op"].is_string()
                              ? message["op"].get<std::string>()
                              : "";
@@ -86,6 +87,16 @@ gboolean onRecoveryMessage(WebKitUserContentManager*, JSCValue* value,
   } else {
     answer(reply, value, Error{"unknown choice"});
   }
+}
+
+// Behind the bridge's one filter, like the other handlers.
+gboolean onRecoveryMessage(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) noexcept {
+  auto* targets = static_cast<RecoveryTargets*>(data);
+  runGuarded([&] { handleRecoveryMessage(targets, value, reply); },
+             [&](const std::string& failure) {
+               webkit_script_message_reply_return_error_message(reply, failure.c_str());
+             });
   return TRUE;
 }
 

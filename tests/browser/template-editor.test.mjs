@@ -8,7 +8,8 @@ import { launchBrowser, openApp, readStorage, screenshot } from './harness.mjs';
 const TODAY = '2026-03-10';
 const DEFAULT_ID = 'sri-lanka-cts-standard';
 
-// Stored entries are normalised at start, so a name and a background are enough.
+// Seeded as a bare list, as earlier versions stored it: the entries get the
+// standard geometry at start, so a name and a background are enough.
 const OFFICE_HNB = {
   id: 'custom-1700000000000',
   name: 'Office HNB',
@@ -49,7 +50,7 @@ describe('template editor', { timeout: 300000 }, () => {
   const stored = async (page) => {
     const storage = await readStorage(page);
     return {
-      templates: JSON.parse(storage.cheque_desktop_templates),
+      templates: JSON.parse(storage.cheque_desktop_templates).templates,
       activeId: storage.cheque_desktop_active_template,
       calibration: JSON.parse(storage.cheque_desktop_calibration),
     };
@@ -140,6 +141,38 @@ describe('template editor', { timeout: 300000 }, () => {
       for (const c of cases) {
         assert.equal(saved.fields[c.field][c.key], c.stored, `${c.field}.${c.key} "${c.typed}"`);
       }
+    });
+  });
+
+  it('keeps a saved width, date pitch and payee position after a restart', async () => {
+    await withApp({}, async (page, app) => {
+      const editor = await openEditor(page);
+      await press(editor.getByRole('slider', { name: 'Width (Horizontal Dimension)' }), 'ArrowRight', 20);
+      await editor.getByRole('tab', { name: 'Date Boxes' }).click();
+      await press(editor.getByRole('slider', { name: 'Date Box Pitch / Spacing' }), 'ArrowRight', 8);
+      await editor.getByRole('tab', { name: 'Field Positions' }).click();
+      for (const [key, typed] of [['x', '30'], ['y', '25']]) {
+        await editor.getByTestId(`payee-${key}`).fill(typed);
+        await editor.getByTestId(`payee-${key}`).press('Tab');
+      }
+      await editor.getByRole('button', { name: 'Save', exact: true }).click();
+      const saved = await storedTemplate(page, DEFAULT_ID);
+      assert.equal(saved.width, 200);
+      assert.ok(Math.abs(saved.dateBoxPitch - 7) < 1e-9, String(saved.dateBoxPitch));
+      assert.deepEqual([saved.fields.payee.x, saved.fields.payee.y], [30, 25]);
+
+      for (const start of ['second start', 'third start']) {
+        await app.reload();
+        assert.deepEqual(await storedTemplate(page, DEFAULT_ID), saved, start);
+        assert.equal(await page.getByTestId('toolbar-size').innerText(), '200 × 90 mm', start);
+        const reopened = await openEditor(page);
+        assert.equal(await reopened.getByTestId('editor-tab-dimensions').innerText(), 'Size (200×90mm)', start);
+        await reopened.getByRole('tab', { name: 'Field Positions' }).click();
+        assert.equal(await reopened.getByTestId('payee-x').inputValue(), '30', start);
+        assert.equal(await reopened.getByTestId('payee-y').inputValue(), '25', start);
+        await reopened.getByRole('button', { name: 'Cancel' }).click();
+      }
+      assert.equal(JSON.parse((await readStorage(page)).cheque_desktop_templates).formatVersion, 2);
     });
   });
 
@@ -360,7 +393,7 @@ describe('template editor', { timeout: 300000 }, () => {
 
   it('moves the main window preview date boxes to the saved template position', async () => {
     await withApp({}, async (page, app) => {
-      // From the second start on the stored template is normalised (date at 120.5, 7.5).
+      // The template stored at the first start comes back as it was (date at 120.5, 6.5).
       await app.reload();
       const box = page.getByTestId('preview-date-box');
       const percent = (mm, length) => `${Number(((mm / length) * 100).toFixed(4))}%`;
@@ -376,12 +409,12 @@ describe('template editor', { timeout: 300000 }, () => {
       assert.equal(await editor.getByTestId('date-x-value').innerText(), '125.0 mm');
       await editor.getByRole('button', { name: 'Save', exact: true }).click();
 
-      assert.deepEqual(await boxStyle(0), [percent(125, 180), percent(7.5, 90)]);
-      assert.deepEqual(await boxStyle(1), [percent(125 + 6.2, 180), percent(7.5, 90)]);
+      assert.deepEqual(await boxStyle(0), [percent(125, 180), percent(6.5, 90)]);
+      assert.deepEqual(await boxStyle(1), [percent(125 + 6.2, 180), percent(6.5, 90)]);
       const { calibration, templates } = await stored(page);
       assert.deepEqual(
         [calibration.dateBoxWidth, calibration.dateStartX, calibration.dateStartY, calibration.amountX, calibration.amountY],
-        [6.2, 125, 7.5, 125, 38],
+        [6.2, 125, 6.5, 125, 38],
       );
       assert.equal(templates[0].fields.date.x, 125);
     });

@@ -63,6 +63,15 @@ describe('the desktop host', { timeout: 180000 }, () => {
         ok: false,
         error: 'command print_pdf_direct missing required key bytes',
       });
+
+      // A message nested deeper than any command needs is refused unread.
+      const deep = await inPage(
+        host.driver,
+        `let bytes = 1;
+         for (let i = 0; i < 1000; i++) bytes = [bytes];
+         return window.__LEDRIMO_BRIDGE__.invoke('print_pdf_direct', { bytes });`,
+      );
+      assert.deepEqual(deep, { ok: false, error: 'the message nests too deeply' });
     } finally {
       await host.quit();
     }

@@ -110,7 +110,7 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
 
       // Our own cheque PDF for the same inputs: the printed page carries its
       // words at the same places.
-      const templates = JSON.parse(after.cheque_desktop_templates);
+      const { templates } = JSON.parse(after.cheque_desktop_templates);
       writeFileSync(join(work, 'cheque.json'), JSON.stringify(records[0]));
       writeFileSync(join(work, 'template.json'), JSON.stringify(templates[0]));
       writeFileSync(join(work, 'calibration.json'), after.cheque_desktop_calibration);

@@ -58,8 +58,14 @@ ChequeData chequeDataFromJson(const Json& value) {
   cheque.id = optionalText(value, "id");
   cheque.chequeNumber = optionalText(value, "chequeNumber");
   cheque.bankId = optionalText(value, "bankId").value_or("");
-  cheque.chequeType = parseChequeType(optionalText(value, "chequeType").value_or(""))
-                          .value_or(ChequeType::AccountPayee);
+  // A type this program does not know still crosses the cheque, with the
+  // strokes only: printing "A/C PAYEE ONLY" would restrict it more than
+  // anyone asked. Only a missing type is the default.
+  if (const auto it = value.find("chequeType"); it != value.end() && !it->is_null()) {
+    cheque.chequeType =
+        parseChequeType(it->is_string() ? it->get_ref<const std::string&>() : std::string())
+            .value_or(ChequeType::Crossed);
+  }
   cheque.date = optionalText(value, "date").value_or("");
   cheque.payee = optionalText(value, "payee").value_or("");
   if (const auto it = value.find("amount"); it != value.end() && it->is_number()) {

@@ -11,16 +11,23 @@ PayeeList defaultPayees() {
   return {"Ceylon Electricity Board", "Sri Lanka Telecom", "National Water Supply"};
 }
 
-PayeeList loadSavedPayees(const KeyValueStore& store) {
+PayeeList loadSavedPayees(const KeyValueStore& store) { return readSavedPayees(store).value; }
+
+Loaded<PayeeList> readSavedPayees(const KeyValueStore& store) {
   const std::optional<std::string> text = store.get(kPayeesKey);
-  if (!text || text->empty()) return defaultPayees();
+  if (!text || text->empty()) return {defaultPayees(), std::nullopt};
+  // The names are only suggestions: a list too deep to read is not worth
+  // taking apart.
+  if (nestsDeeperThan(*text)) {
+    return {defaultPayees(), "the stored payee list nests too deeply; the default payees are used"};
+  }
   const nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return {};
-  if (value.is_null()) return defaultPayees();
-  PayeeList payees;
+  if (value.is_discarded()) return {{}, "the stored payee list is not valid JSON"};
+  if (value.is_null()) return {defaultPayees(), std::nullopt};
+  Loaded<PayeeList> payees;
   if (value.is_array()) {
     for (const nlohmann::json& entry : value) {
-      if (entry.is_string()) payees.push_back(entry.get<std::string>());
+      if (entry.is_string()) payees.value.push_back(entry.get<std::string>());
     }
   }
   return payees;

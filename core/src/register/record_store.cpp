@@ -1,18 +1,46 @@
 #include <nlohmann/json.hpp>
 
 #include "ledrimo/register/cheque_record.hpp"
+#include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {
+namespace {
+
+// Why a stored register that is not a readable list was not used.
+std::string unusableRegister(const std::string& text) {
+  if (nestsDeeperThan(text)) return "the stored register nests too deeply";
+  if (!Json::accept(text)) return "the stored register is not valid JSON";
+  return "the stored register is not a list";
+}
+
+}  // namespace
 
 Loaded<RecordList> loadRecords(const KeyValueStore& store) {
   const std::optional<std::string> text = store.get(kRecordsKey);
   if (!text || text->empty()) return {};
-  Json value = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return {{}, "the stored register is not valid JSON"};
-  if (!value.is_array()) return {{}, "the stored register is not a list"};
-  // Every element stays as it was read, malformed or not, so that writing the
-  // list back never drops anything the user had.
-  return {std::move(value.get_ref<Json::array_t&>()), std::nullopt};
+  // Element by element, so that one record nested too deeply to be handled
+  // is set aside while the others load.
+  const std::optional<std::vector<ListElement>> elements = jsonListElements(*text);
+  if (!elements) return {{}, unusableRegister(*text)};
+  RecordList records;
+  records.reserve(elements->size());
+  std::optional<std::string> problem;
+  for (size_t i = 0; i < elements->size(); ++i) {
+    const ListElement& element = (*elements)[i];
+    // Within the list, an element has one level less to nest.
+    if (element.nesting >= kMaxStoredNesting) {
+      problem = problem ? *problem + "; " : std::string();
+      *problem += "stored record " + std::to_string(i + 1) +
+                  " nests too deeply and was set aside: " + textExcerpt(element.text);
+      continue;
+    }
+    // Every element stays as it was read, malformed or not, so that writing
+    // the list back never drops anything the user had.
+    Json record = Json::parse(element.text, nullptr, /*allow_exceptions=*/false);
+    if (record.is_discarded()) return {{}, "the stored register is not valid JSON"};
+    records.push_back(std::move(record));
+  }
+  return {std::move(records), std::move(problem)};
 }
 
 std::string recordsText(std::span<const ChequeRecord> records) {

@@ -1,10 +1,12 @@
 #include "ledrimo/register/register_query.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <numeric>
 
 #include "detail/exact_cents.hpp"
+#include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/register/collation.hpp"
 #include "ledrimo/text/decimal.hpp"
 #include "ledrimo/text/unicode.hpp"
@@ -111,6 +113,32 @@ void appendAmountText(std::string& out, double amount) {
   }
 }
 
+// The amount with two decimals, "1234.50", and the same grouped as the
+// register shows it, "1,234.50".
+struct ShownAmount {
+  std::string plain;
+  std::string grouped;
+};
+
+ShownAmount shownAmount(double amount) {
+  ShownAmount shown;
+  if (const std::optional<int64_t> cents = detail::exactCents(amount)) {
+    detail::appendCentsText(shown.plain, *cents, /*trimZeros=*/false);
+    const size_t sign = shown.plain.front() == '-' ? 1 : 0;
+    const size_t point = shown.plain.size() - 3;
+    shown.grouped = shown.plain.substr(0, sign);
+    for (size_t i = sign; i < point; ++i) {
+      if (i > sign && (point - i) % 3 == 0) shown.grouped += ',';
+      shown.grouped += shown.plain[i];
+    }
+    shown.grouped += shown.plain.substr(point);
+    return shown;
+  }
+  shown.grouped = formatAmount(amount);
+  std::remove_copy(shown.grouped.begin(), shown.grouped.end(), std::back_inserter(shown.plain), ',');
+  return shown;
+}
+
 // The members the index reads, as recordTextView and recordAmount read them,
 // in one pass over the record's members rather than one look-up each.
 struct RecordMembers {
@@ -193,6 +221,11 @@ RegisterIndex::RegisterIndex(std::span<const ChequeRecord> records) {
     endField(ChequeNumber);
     if (members.amount) appendAmountText(searchTexts_, *members.amount);
     endField(AmountText);
+    const ShownAmount shown = members.amount ? shownAmount(*members.amount) : ShownAmount{};
+    searchTexts_ += shown.grouped;
+    endField(AmountFigures);
+    searchTexts_ += shown.plain;
+    endField(AmountTwoDecimals);
     searchTexts_ += members.date;
     endField(Date);
     searchEnds_.push_back(ends);

@@ -45,7 +45,9 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
   state.currentCheque_ =
       newCheque(templateText(state.activeTemplate(), "id"), state.clock_);
   state.markFormUnchanged();
-  state.savedPayees_ = loadSavedPayees(store);
+  Loaded<PayeeList> payees = readSavedPayees(store);
+  report(kPayeesKey, payees.problem);
+  state.savedPayees_ = std::move(payees.value);
   // A name longer than any that can be typed would slow every keystroke of
   // the payee field; it stays in the store but is not offered.
   const auto overLong = std::remove_if(state.savedPayees_.begin(), state.savedPayees_.end(),

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "json_members.hpp"
+#include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {
 namespace {
@@ -94,7 +95,7 @@ CalibrationSettings freshCalibration() {
 Loaded<CalibrationSettings> loadCalibration(const KeyValueStore& store) {
   const std::optional<std::string> text = store.get(kCalibrationKey);
   if (!text || text->empty()) return {freshCalibration(), std::nullopt};
-  if (detail::nestsDeeperThan(*text, detail::kMaxStoredNesting)) {
+  if (nestsDeeperThan(*text)) {
     return freshBecause("the stored calibration nests too deeply");
   }
   const Json stored = Json::parse(*text, nullptr, /*allow_exceptions=*/false);

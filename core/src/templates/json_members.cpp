@@ -27,30 +27,6 @@ std::optional<double> numberOf(const Json* value) {
   return value->get<double>();
 }
 
-bool nestsDeeperThan(std::string_view jsonText, int limit) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : jsonText) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 std::string_view textOf(const Json* value) {
   if (value == nullptr || !value->is_string()) return {};
   return value->get_ref<const std::string&>();

@@ -20,14 +20,6 @@ bool isGiven(const Json* value);
 // The number held by a member; nothing when absent, null or not a number.
 std::optional<double> numberOf(const Json* value);
 
-// True when arrays and objects in the JSON text nest deeper than `limit`.
-// Copying and writing such a value would recurse once per level, so stored
-// text nested that deeply is refused before it is parsed.
-bool nestsDeeperThan(std::string_view jsonText, int limit);
-
-// Deepest nesting accepted in stored text; the program itself writes four levels.
-inline constexpr int kMaxStoredNesting = 256;
-
 // Text of a member; empty when absent or not a text.
 std::string_view textOf(const Json* value);
 

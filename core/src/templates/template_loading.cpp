@@ -1,4 +1,6 @@
 #include <array>
+#include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "json_members.hpp"
@@ -71,19 +73,9 @@ std::string_view matchingBankBackground(const Json& stored) {
   return {};
 }
 
-// A stored background that is not a text counts as none, so every loaded
-// template has a path or the empty text.
-std::string_view backgroundFor(const Json& stored) {
-  if (const std::string_view storedBackground = detail::textOf(detail::member(stored, "bgImage"));
-      !storedBackground.empty()) {
-    return storedBackground;
-  }
-  if (detail::textOf(detail::member(stored, "id")) == kDefaultTemplateId) return kCtsBackground;
-  return matchingBankBackground(stored);
-}
-
-// Values every loaded placement gets, whatever was stored: all templates share
-// the standard geometry, only the looks of the text survive a restart.
+// Values every placement got at each start before the stored list carried a
+// format version, when all templates shared the standard geometry. Lists
+// written before then are repaired with them once.
 const Json& standardPlacements() {
   static const Json placements = Json{
       {"date", Json{{"x", 120.5}, {"y", 7.5}}},
@@ -103,29 +95,69 @@ const Json& standardPlacements() {
 constexpr std::array<std::string_view, 5> kPlacementNames = {"date", "payee", "amountInWords",
                                                              "amount", "crossing"};
 constexpr std::array<std::string_view, 1> kFieldsKey = {"fields"};
+constexpr std::array<std::string_view, 3> kSizeKeys = {"width", "height", "dateBoxPitch"};
+constexpr std::array<std::string_view, 4> kPlacementNumberKeys = {"x", "y", "fontSize",
+                                                                  "maxWidth"};
+
+// How the stored list was written: a bare list before the format version,
+// or {"formatVersion": 2, "templates": [...]} since.
+enum class StoredFormat { Legacy, Versioned };
+
+// The stored value under `key` when it is a finite number; the default's
+// value otherwise (absent, null, a text, a boolean or beyond a double).
+void keepFiniteNumber(Json& loaded, const Json& defaults, std::string_view key) {
+  const std::optional<double> number = detail::numberOf(detail::member(loaded, key));
+  if (number && std::isfinite(*number)) return;
+  if (const Json* fallback = detail::member(defaults, key)) loaded[std::string(key)] = *fallback;
+}
 
 // `fields` holds the default placements; a stored `fields` or placement that
 // is not an object is taken as absent. Each placement is rebuilt from the
 // default, so a stored placement never replaces it whole.
-void normaliseFields(Json& fields, const Json& stored) {
+void loadFields(Json& fields, const Json& stored, StoredFormat format) {
+  const Json defaults = fields;
   detail::layOver(fields, stored, kPlacementNames);
   for (const std::string_view name : kPlacementNames) {
     Json& placement = fields[std::string(name)];
     detail::layOver(placement, detail::valueOrNull(detail::member(stored, name)));
-    detail::layOver(placement, detail::valueOrNull(detail::member(standardPlacements(), name)));
+    if (format == StoredFormat::Legacy) {
+      detail::layOver(placement, detail::valueOrNull(detail::member(standardPlacements(), name)));
+      continue;
+    }
+    const Json& defaultPlacement = detail::valueOrNull(detail::member(defaults, name));
+    for (const std::string_view key : kPlacementNumberKeys) {
+      keepFiniteNumber(placement, defaultPlacement, key);
+    }
   }
+}
+
+// A stored background that is not a text counts as none. Before the format
+// version an empty one was filled in too; since then it is the user's choice
+// of no background and stays.
+std::string_view backgroundFor(const Json& stored, StoredFormat format) {
+  const Json* storedBackground = detail::member(stored, "bgImage");
+  const bool isText = storedBackground != nullptr && storedBackground->is_string();
+  if (isText && (format == StoredFormat::Versioned || !detail::textOf(storedBackground).empty())) {
+    return detail::textOf(storedBackground);
+  }
+  if (detail::textOf(detail::member(stored, "id")) == kDefaultTemplateId) return kCtsBackground;
+  return matchingBankBackground(stored);
 }
 
 // `stored` is an object; `defaults` is the default template. Built in place
 // from one copy of the default, as lists of thousands of templates load here.
-ChequeTemplate normalised(const Json& stored, const ChequeTemplate& defaults) {
+ChequeTemplate loaded(const Json& stored, const ChequeTemplate& defaults, StoredFormat format) {
   ChequeTemplate result = defaults;
   detail::layOver(result, stored, kFieldsKey);
-  result["width"] = 180;
-  result["height"] = 90;
-  result["dateBoxPitch"] = 6.2;
-  result["bgImage"] = backgroundFor(stored);
-  normaliseFields(result["fields"], detail::valueOrNull(detail::member(stored, "fields")));
+  if (format == StoredFormat::Legacy) {
+    result["width"] = 180;
+    result["height"] = 90;
+    result["dateBoxPitch"] = 6.2;
+  } else {
+    for (const std::string_view key : kSizeKeys) keepFiniteNumber(result, defaults, key);
+  }
+  result["bgImage"] = backgroundFor(stored, format);
+  loadFields(result["fields"], detail::valueOrNull(detail::member(stored, "fields")), format);
   return result;
 }
 
@@ -133,31 +165,48 @@ Loaded<TemplateList> defaultListBecause(std::string problem) {
   return {defaultTemplateList(), std::move(problem) + "; the default template is used"};
 }
 
+// The stored list and the format it was written in; nothing when the value
+// holds no list of templates.
+std::optional<std::pair<const Json*, StoredFormat>> storedList(const Json& stored) {
+  if (stored.is_array()) return std::pair{&stored, StoredFormat::Legacy};
+  const std::optional<double> version = detail::numberOf(detail::member(stored, "formatVersion"));
+  const Json* templates = detail::member(stored, "templates");
+  if (!version || *version < kTemplatesFormatVersion || templates == nullptr ||
+      !templates->is_array()) {
+    return std::nullopt;
+  }
+  return std::pair{templates, StoredFormat::Versioned};
+}
+
 }  // namespace
 
 std::optional<ChequeTemplate> normaliseTemplate(const Json& stored) {
   if (!stored.is_object()) return std::nullopt;
-  return normalised(stored, defaultTemplate());
+  return loaded(stored, defaultTemplate(), StoredFormat::Legacy);
+}
+
+std::optional<ChequeTemplate> loadStoredTemplate(const Json& stored) {
+  if (!stored.is_object()) return std::nullopt;
+  return loaded(stored, defaultTemplate(), StoredFormat::Versioned);
 }
 
 Loaded<TemplateList> loadTemplates(const KeyValueStore& store) {
   const std::optional<std::string> text = store.get(kTemplatesKey);
-  // Nothing stored yet: the built-in list as it is; it is normalised only from
-  // the next start on.
+  // Nothing stored yet: the built-in list as it is.
   if (!text || text->empty()) return {defaultTemplateList(), std::nullopt};
-  if (detail::nestsDeeperThan(*text, detail::kMaxStoredNesting)) {
-    return defaultListBecause("the stored template list nests too deeply");
-  }
+  if (nestsDeeperThan(*text)) return defaultListBecause("the stored template list nests too deeply");
   const Json stored = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (stored.is_discarded()) {
     return defaultListBecause("the stored template list is not valid JSON");
   }
-  if (!stored.is_array()) return defaultListBecause("the stored template list is not a list");
-  if (stored.empty()) return defaultListBecause("the stored template list is empty");
+  const auto list = storedList(stored);
+  if (!list) return defaultListBecause("the stored template list is not a list");
+  const auto& [entries, format] = *list;
+  if (entries->empty()) return defaultListBecause("the stored template list is empty");
 
   bool hasDefault = false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    const Json& entry = stored[i];
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const Json& entry = (*entries)[i];
     if (!entry.is_object()) {
       return defaultListBecause("stored template " + std::to_string(i + 1) + " is not an object");
     }
@@ -166,11 +215,11 @@ Loaded<TemplateList> loadTemplates(const KeyValueStore& store) {
 
   const ChequeTemplate defaults = defaultTemplate();
   TemplateList templates;
-  templates.reserve(stored.size() + 1);
-  if (!hasDefault) templates.push_back(normalised(defaults, defaults));
-  for (const Json& entry : stored) {
+  templates.reserve(entries->size() + 1);
+  if (!hasDefault) templates.push_back(loaded(defaults, defaults, format));
+  for (const Json& entry : *entries) {
     if (isLegacyTemplateId(detail::textOf(detail::member(entry, "id")))) continue;
-    templates.push_back(normalised(entry, defaults));
+    templates.push_back(loaded(entry, defaults, format));
   }
   return {std::move(templates), std::nullopt};
 }

@@ -90,13 +90,15 @@ TemplateDeletion deleteTemplate(std::span<const ChequeTemplate> templates, std::
 }
 
 std::string templatesText(std::span<const ChequeTemplate> templates) {
-  std::string text = "[";
+  std::string text =
+      "{\"formatVersion\":" + std::to_string(kTemplatesFormatVersion) + ",\"templates\":[";
+  const size_t listStart = text.size();
   for (const ChequeTemplate& t : templates) {
-    if (text.size() > 1) text += ',';
+    if (text.size() > listStart) text += ',';
     // Text that is not valid UTF-8 is stored with replacement characters rather than refused.
     text += t.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
-  text += ']';
+  text += "]}";
   return text;
 }
 

@@ -72,15 +72,69 @@ describe('AppState through the WebAssembly core', () => {
     expect(logged).toEqual([]);
   });
 
-  it('normalises stored templates at the next start and keeps an unknown active id', () => {
+  it('keeps stored templates as saved, repairs an old bare list once and keeps an unknown active id', () => {
     const store = new MapStore();
     core.createAppState(store, { now: () => now }).writeBackAfterStart();
+    expect(JSON.parse(store.getItem('cheque_desktop_templates') ?? '')).toMatchObject({ formatVersion: 2 });
     store.setItem('cheque_desktop_active_template', 'custom-gone');
     const second = core.createAppState(store, { now: () => now });
     const snapshot = second.snapshot();
     expect(snapshot.activeTemplateId).toBe('custom-gone');
     expect(snapshot.activeTemplate.id).toBe('sri-lanka-cts-standard');
-    expect(snapshot.activeTemplate.fields.date.y).toBe(7.5);
+    expect(snapshot.activeTemplate.fields.date.y).toBe(6.5);
+
+    store.setItem('cheque_desktop_templates', JSON.stringify([{ id: 'sri-lanka-cts-standard', width: 200 }]));
+    const repaired = core.createAppState(store, { now: () => now });
+    expect(repaired.snapshot().templates[0]).toMatchObject({ width: 180, fields: { date: { y: 7.5 } } });
+    repaired.writeBackAfterStart();
+    const edited = { ...repaired.snapshot().templates[0]!, width: 200 };
+    repaired.onSaveTemplate(edited);
+    expect(core.createAppState(store, { now: () => now }).snapshot().templates[0]).toEqual(edited);
+  });
+
+  it('starts with an empty register when the stored one nests 200,000 levels deep', () => {
+    const store = new MapStore();
+    store.setItem('cheque_desktop_records', '['.repeat(200_000) + ']'.repeat(200_000));
+    const logged: string[] = [];
+    const state = core.createAppState(store, { now: () => now, log: (m) => logged.push(m) });
+    state.writeBackAfterStart();
+    expect(state.records()).toEqual([]);
+    expect(store.getItem('cheque_desktop_records')).toBe('[]');
+    expect(logged).toHaveLength(1);
+    expect(logged[0]).toMatch(/^Reading cheque_desktop_records failed: stored record 1 nests too deeply/);
+  });
+
+  it('sets aside a record nested 10,000 objects deep and loads the others', () => {
+    const store = new MapStore();
+    const deep = `{"id":"rec-2","memo":${'{"a":'.repeat(10_000)}1${'}'.repeat(10_000)}}`;
+    store.setItem(
+      'cheque_desktop_records',
+      `[{"id":"rec-1","payee":"A","amount":5,"status":"saved","date":"2026-03-01"},${deep},{"id":"rec-3","payee":"C","amount":7,"status":"printed"}]`,
+    );
+    const logged: string[] = [];
+    const state = core.createAppState(store, { now: () => now, log: (m) => logged.push(m) });
+    state.writeBackAfterStart();
+    expect(state.records().map((r) => r.id)).toEqual(['rec-1', 'rec-3']);
+    expect(state.snapshot().dueCount).toBe(1);
+    expect(logged).toHaveLength(1);
+    expect(logged[0]).toContain('stored record 2 nests too deeply and was set aside: {"id":"rec-2"');
+  });
+
+  it('turns a failure inside an export into an Error with its text, and goes on working', () => {
+    const state = core.createAppState(new MapStore(), { now: () => now });
+    let deep: unknown = 1;
+    for (let i = 0; i < 1000; i++) deep = { a: deep };
+    const template = { ...state.snapshot().activeTemplate, memo: deep };
+    expect(() => state.onSaveTemplate(template)).toThrow(new Error('the value handed to the core nests too deeply'));
+    expect(() => core.renderChequePdf(state.snapshot().currentCheque, template, state.snapshot().calibration)).toThrow(
+      'the value handed to the core nests too deeply',
+    );
+    // Nothing was changed, and the next calls run as usual.
+    expect(state.snapshot().activeTemplate).not.toHaveProperty('memo');
+    state.onChange({ ...state.snapshot().currentCheque, payee: 'Alpha Stores', amount: 5 });
+    state.onSaveCheque();
+    expect(state.records()).toHaveLength(1);
+    expect(core.formatAmount(1500)).toBe('1,500.00');
   });
 
   it('creates, refuses and confirms template deletions', () => {

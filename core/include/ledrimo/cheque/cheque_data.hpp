@@ -41,7 +41,8 @@ std::string todayText(const Clock& clock = systemClock());
 Json chequeDataToJson(const ChequeData& cheque);
 
 // Reads a cheque from JSON; members that are missing or of the wrong kind take
-// their defaults (an unknown crossing is the default crossing).
+// their defaults; a crossing that is given but unknown is drawn as `crossed`
+// (the strokes only), a missing one is the default `account_payee`.
 ChequeData chequeDataFromJson(const Json& value);
 
 }  // namespace ledrimo

@@ -8,6 +8,7 @@
 
 #include "ledrimo/result.hpp"
 #include "ledrimo/store/key_value_store.hpp"
+#include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {
 
@@ -24,6 +25,10 @@ PayeeList defaultPayees();
 // text entries and skips any others; any other JSON gives an empty list.
 // Reading never writes, so a stored value is only replaced when the list changes.
 PayeeList loadSavedPayees(const KeyValueStore& store);
+
+// The same, with the reason for the console when the stored text was not
+// used: not JSON, or nested too deeply to be read (the default names).
+Loaded<PayeeList> readSavedPayees(const KeyValueStore& store);
 
 // The list with a payee put in front, or nothing when it is not added: the
 // trimmed name has fewer than three characters or is already listed (exact,

@@ -11,6 +11,7 @@
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/json.hpp"
 #include "ledrimo/store/key_value_store.hpp"
+#include "ledrimo/store/stored_json.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
 
 namespace ledrimo {

@@ -64,7 +64,19 @@ class RegisterIndex {
   RecordCounts counts(std::string_view today) const;
 
  private:
-  enum SearchField { Payee, BankName, ChequeNumber, AmountText, Date, kSearchFields };
+  // The amount is searched in three forms: its shortest decimal text
+  // ("1234.5"), its figures as shown ("1,234.50") and those without grouping
+  // ("1234.50").
+  enum SearchField {
+    Payee,
+    BankName,
+    ChequeNumber,
+    AmountText,
+    AmountFigures,
+    AmountTwoDecimals,
+    Date,
+    kSearchFields
+  };
   static constexpr size_t kSorts = 5;
 
   void sortOnce(RecordSort sort) const;

@@ -9,12 +9,18 @@
 
 #include "ledrimo/json.hpp"
 #include "ledrimo/store/key_value_store.hpp"
+#include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {
 
 inline constexpr std::string_view kTemplatesKey = "cheque_desktop_templates";
 inline constexpr std::string_view kActiveTemplateKey = "cheque_desktop_active_template";
 inline constexpr std::string_view kDefaultTemplateId = "sri-lanka-cts-standard";
+
+// The stored list is written as {"formatVersion": 2, "templates": [...]}. A
+// bare list was written by earlier versions, which reset every template's
+// geometry at each start; such a list is repaired the same way once.
+inline constexpr int kTemplatesFormatVersion = 2;
 
 // One cheque template as its JSON object: id, name, bankName, width, height,
 // dateBoxPitch, skipPreprintedYear, bgImage, isCustom and fields (date, payee,
@@ -44,20 +50,19 @@ ChequeTemplate defaultTemplate();
 // The list used when nothing usable is stored: the default template alone.
 TemplateList defaultTemplateList();
 
-// The outcome of reading a stored value: the value to use, and the reason
-// when the stored text could not be used (for the console).
-template <typename T>
-struct Loaded {
-  T value;
-  std::optional<std::string> problem;
-};
-
-// Reads and normalises the stored template list (legacy ids dropped, the
-// default put in front when missing, geometry reset, backgrounds filled in).
+// Reads the stored template list: legacy ids dropped, the default put in
+// front when missing, every stored value kept (a size or position that is
+// not a finite number takes the default's). A list of the earlier bare form
+// gets the earlier normalisation instead (standard geometry, empty
+// backgrounds filled in).
 Loaded<TemplateList> loadTemplates(const KeyValueStore& store);
 
-// One stored entry laid over the default template and normalised.
+// One entry of the current stored form laid over the default template.
 // Fails on an entry that is not an object.
+std::optional<ChequeTemplate> loadStoredTemplate(const Json& stored);
+
+// One entry of the earlier bare list laid over the default template and
+// given the standard geometry. Fails on an entry that is not an object.
 std::optional<ChequeTemplate> normaliseTemplate(const Json& stored);
 
 // Reads the stored active id: the stored text unless absent, empty or legacy.
@@ -92,7 +97,8 @@ TemplateDeletion deleteTemplate(std::span<const ChequeTemplate> templates, std::
 std::optional<ChequeTemplate> findTemplate(std::span<const ChequeTemplate> templates,
                                            std::string_view id);
 
-// The stored text: compact JSON, characters outside ASCII as they are.
+// The stored text: {"formatVersion":2,"templates":[...]}, compact JSON,
+// characters outside ASCII as they are.
 std::string templatesText(std::span<const ChequeTemplate> templates);
 
 // Typed readers over a template; `fallback` when the value is missing (absent,
