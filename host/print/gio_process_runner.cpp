@@ -32,6 +32,18 @@ std::string takeMessage(GError* error) {
   return message;
 }
 
+// How an ended program ended: its exit status, or the signal that stopped it.
+ProcessExit endingOf(GSubprocess* process) {
+  ProcessExit exit;
+  if (g_subprocess_get_if_signaled(process)) {
+    exit.ending = ProcessExit::Ending::Signalled;
+    exit.code = g_subprocess_get_term_sig(process);
+  } else {
+    exit.code = g_subprocess_get_exit_status(process);
+  }
+  return exit;
+}
+
 std::string bytesText(GBytes* bytes) {
   if (bytes == nullptr) return {};
   gsize size = 0;
@@ -66,13 +78,7 @@ void communicated(GObject* source, GAsyncResult* result, gpointer data) {
     (*reply)(Error{takeMessage(error)});
     return;
   }
-  ProcessExit exit;
-  if (g_subprocess_get_if_signaled(process)) {
-    exit.ending = ProcessExit::Ending::Signalled;
-    exit.code = g_subprocess_get_term_sig(process);
-  } else {
-    exit.code = g_subprocess_get_exit_status(process);
-  }
+  ProcessExit exit = endingOf(process);
   exit.standardOutput = bytesText(standardOutput);
   exit.standardError = bytesText(standardError);
   g_clear_pointer(&standardOutput, g_bytes_unref);
@@ -157,13 +163,7 @@ class Launch : public std::enable_shared_from_this<Launch> {
     if (!g_subprocess_wait_finish(process, result, nullptr)) return;
     // Everything the program wrote before it ended is in the pipe by now.
     (*self)->drain();
-    ProcessExit exit;
-    if (g_subprocess_get_if_signaled(process)) {
-      exit.ending = ProcessExit::Ending::Signalled;
-      exit.code = g_subprocess_get_term_sig(process);
-    } else {
-      exit.code = g_subprocess_get_exit_status(process);
-    }
+    ProcessExit exit = endingOf(process);
     exit.standardError = (*self)->error_;
     (*self)->answer(std::move(exit));
   }

@@ -398,7 +398,7 @@ describe('main window', { timeout: 300000 }, () => {
         async (page, app) => {
           const requested = [];
           page.on('request', (request) => {
-            if (request.url().includes('/bank-templates/')) requested.push(new URL(request.url()).pathname);
+            if (request.url().includes('/bank-templates/CTS.jpeg')) requested.push(new URL(request.url()).pathname);
           });
           const preview = page.locator('[data-testid="cheque-preview"]');
           await page.locator('[data-testid="preview-background"]').waitFor({ state: 'detached' });

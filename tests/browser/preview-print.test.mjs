@@ -94,7 +94,8 @@ describe('the main window preview against the printed page', { timeout: 300000 }
   async function printedWords(page, name) {
     const storage = await readStorage(page);
     const record = JSON.parse(storage.cheque_desktop_records)[0];
-    const template = JSON.parse(storage.cheque_desktop_templates).find((t) => t.id === storage.cheque_desktop_active_template);
+    const { templates } = JSON.parse(storage.cheque_desktop_templates);
+    const template = templates.find((t) => t.id === storage.cheque_desktop_active_template);
     const files = { cheque: record, template, calibration: JSON.parse(storage.cheque_desktop_calibration) };
     for (const [key, value] of Object.entries(files)) writeFileSync(join(work, `${name}-${key}.json`), JSON.stringify(value));
     const pdf = join(work, `${name}.pdf`);

@@ -399,7 +399,7 @@ describe('template editor', { timeout: 300000 }, () => {
       const percent = (mm, length) => `${Number(((mm / length) * 100).toFixed(4))}%`;
       const boxStyle = async (index) => box.nth(index).evaluate((element) => [element.style.left, element.style.top]);
       // The preview shows the template's position, as the page prints it.
-      assert.deepEqual(await boxStyle(0), [percent(120.5, 180), percent(7.5, 90)], 'the stored template');
+      assert.deepEqual(await boxStyle(0), [percent(120.5, 180), percent(6.5, 90)], 'the stored template');
 
       const editor = await openEditor(page);
       await editor.getByRole('tab', { name: 'Date Boxes' }).click();

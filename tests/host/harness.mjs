@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Builder } from 'selenium-webdriver';
+import { Builder, By, until } from 'selenium-webdriver';
 
 export const root = resolve(import.meta.dirname, '../..');
 export const hostBinary = join(root, 'build/bin/ledrimo');
@@ -126,4 +126,15 @@ export async function inPage(driver, body, ...args) {
        (error) => done({ ok: false, error: String(error && error.message || error) }));`,
     ...args,
   );
+}
+
+/**
+ * The toast's text once it shows (it appears when the store has confirmed the
+ * write). Read from the page: WebKit's WebDriver reads no text from the
+ * toast's one-line, ellipsis-cut label, though it is drawn in full.
+ */
+export async function shownToast(driver, timeout = 10000) {
+  const toast = await driver.wait(until.elementLocated(By.css('[data-testid="toast"]')), timeout);
+  await driver.wait(() => toast.isDisplayed(), timeout, 'the toast never showed');
+  return driver.executeScript('return arguments[0].textContent;', toast);
 }

@@ -5,7 +5,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { inPage, makeHome, openInterface, root, startHost } from './harness.mjs';
+import { inPage, makeHome, openInterface, root, shownToast, startHost } from './harness.mjs';
 
 async function keepScreenshot(driver, name) {
   const folder = join(root, 'tests/artifacts/host');
@@ -59,7 +59,7 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
       await keepScreenshot(driver, 'main-window-filled');
       await driver.findElement(By.css('[data-testid="save-cheque"]')).click();
       assert.equal(
-        await driver.findElement(By.css('[data-testid="toast"]')).getText(),
+        await shownToast(driver),
         'Cheque for "Ceylon Electricity Board" saved to Register!',
       );
       assert.equal(await driver.findElement(By.css('[data-testid="save-cheque"]')).getText(), 'Update Saved Cheque');

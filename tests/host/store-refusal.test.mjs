@@ -8,7 +8,7 @@ import { closeSync, mkdirSync, openSync, rmSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
-import { inPage, makeHome, openInterface, startHost } from './harness.mjs';
+import { inPage, makeHome, openInterface, shownToast, startHost } from './harness.mjs';
 
 const storedEntries = async (driver) =>
   (await inPage(driver, 'return await window.__LEDRIMO_BRIDGE__.store.getAll();')).value;
@@ -90,8 +90,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
 
       rmSync(filler);
       await driver.findElement(By.css('[data-testid="save-cheque"]')).click();
-      const toast = await driver.wait(until.elementLocated(By.css('[data-testid="toast"]')), 10000);
-      assert.equal(await toast.getText(), 'All changes saved');
+      assert.equal(await shownToast(driver), 'All changes saved');
       assert.equal((await driver.findElements(By.css('[data-testid="unsaved-notice"]'))).length, 0);
       assert.equal(await driver.findElement(By.css('[data-testid="save-cheque"]')).getText(), 'Update Saved Cheque');
       const stored = JSON.parse((await storedEntries(driver)).cheque_desktop_records);

@@ -1,6 +1,5 @@
-import { useRef } from 'preact/hooks';
 import { CircleQuestionMark, Printer } from 'lucide-preact';
-import { useDialogFocus } from '../window/dialog-focus';
+import { Notice } from '../window/Notice';
 
 // A question the print dialog asks before it goes on, in the frame of the
 // window's other confirmations: above everything, closed only by its own
@@ -20,36 +19,21 @@ interface PrintQuestionProps {
 }
 
 export function PrintQuestion({ question, onAnswer }: PrintQuestionProps) {
-  const no = useRef<HTMLButtonElement>(null);
   // Lies above the print dialog, which keeps Escape from reaching it while
   // the question waits; only the two answers close it.
-  const notice = useDialogFocus(true, { initialFocus: no });
-
-  const Icon = question.kind === 'reprint' ? Printer : CircleQuestionMark;
   return (
-    <div class="backdrop notice-layer">
-      <div
-        ref={notice}
-        class="notice"
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby="print-question-title"
-        aria-describedby="print-question-text"
-        data-testid="print-question"
-      >
-        <Icon class="notice-icon notice-icon-amber" size={28} aria-hidden="true" />
-        <h2 id="print-question-title">{question.title}</h2>
-        <p id="print-question-text">{question.text}</p>
-        <div class="notice-buttons">
-          <button type="button" class="button button-ghost" ref={no} onClick={() => onAnswer(false)}>
-            {question.no}
-          </button>
-          <button type="button" class="button button-primary" onClick={() => onAnswer(true)}>
-            {question.yes}
-          </button>
-        </div>
-      </div>
-    </div>
+    <Notice
+      icon={question.kind === 'reprint' ? Printer : CircleQuestionMark}
+      tone="amber"
+      title={question.title}
+      testId="print-question"
+      buttons={[
+        { label: question.no, style: 'ghost', onClick: () => onAnswer(false) },
+        { label: question.yes, style: 'primary', onClick: () => onAnswer(true) },
+      ]}
+    >
+      <p>{question.text}</p>
+    </Notice>
   );
 }
 

@@ -1,7 +1,6 @@
-import { useRef } from 'preact/hooks';
 import { Trash2, TriangleAlert } from 'lucide-preact';
 import type { ChequeTemplate } from '../core/types';
-import { useDialogFocus } from './dialog-focus';
+import { Notice } from './Notice';
 import { templateSizeText } from './template-size';
 
 // The confirmation before a template is deleted and the notice when it cannot
@@ -14,46 +13,34 @@ interface DeleteConfirmationProps {
 }
 
 export function DeleteTemplateConfirmation({ template, onCancel, onConfirm }: DeleteConfirmationProps) {
-  const cancel = useRef<HTMLButtonElement>(null);
-  const notice = useDialogFocus(true, { initialFocus: cancel });
   return (
-    <div class="backdrop notice-layer">
-      <div ref={notice} class="notice" role="alertdialog" aria-modal="true" aria-labelledby="delete-template-title">
-        <Trash2 class="notice-icon notice-icon-red" size={28} aria-hidden="true" />
-        <h2 id="delete-template-title">Delete Template</h2>
-        <p>Are you sure you want to remove this template?</p>
-        <div class="notice-box">
-          <div>Template: {template.name}</div>
-          <div class="notice-box-size">{templateSizeText(template)}</div>
-        </div>
-        <div class="notice-buttons">
-          <button type="button" class="button button-ghost" ref={cancel} onClick={onCancel}>
-            Cancel
-          </button>
-          <button type="button" class="button button-danger" onClick={onConfirm}>
-            Yes, Delete Template
-          </button>
-        </div>
+    <Notice
+      icon={Trash2}
+      tone="red"
+      title="Delete Template"
+      buttons={[
+        { label: 'Cancel', style: 'ghost', onClick: onCancel },
+        { label: 'Yes, Delete Template', style: 'danger', onClick: onConfirm },
+      ]}
+    >
+      <p>Are you sure you want to remove this template?</p>
+      <div class="notice-box">
+        <div>Template: {template.name}</div>
+        <div class="notice-box-size">{templateSizeText(template)}</div>
       </div>
-    </div>
+    </Notice>
   );
 }
 
 export function CannotDeleteNotice({ message, onDismiss }: { message: string; onDismiss: () => void }) {
-  const ok = useRef<HTMLButtonElement>(null);
-  const notice = useDialogFocus(true, { initialFocus: ok });
   return (
-    <div class="backdrop notice-layer">
-      <div ref={notice} class="notice" role="alertdialog" aria-modal="true" aria-labelledby="cannot-delete-title">
-        <TriangleAlert class="notice-icon notice-icon-amber" size={28} aria-hidden="true" />
-        <h2 id="cannot-delete-title">Cannot Delete</h2>
-        <p>{message}</p>
-        <div class="notice-buttons">
-          <button type="button" class="button button-primary" ref={ok} onClick={onDismiss}>
-            OK
-          </button>
-        </div>
-      </div>
-    </div>
+    <Notice
+      icon={TriangleAlert}
+      tone="amber"
+      title="Cannot Delete"
+      buttons={[{ label: 'OK', style: 'primary', onClick: onDismiss }]}
+    >
+      <p>{message}</p>
+    </Notice>
   );
 }
