@@ -153,182 +153,182 @@ export function PrintDialog(props: PrintDialogProps) {
 
   return (
     <>
-    <div class="backdrop backdrop-blur">
-      <div ref={dialog} class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
-        <header class="dialog-header">
-          <Printer size={20} aria-hidden="true" />
-          <h2 id="print-dialog-title">Print Cheque Preview ({template.name})</h2>
-          <span class="chip" data-testid="print-size-badge">
-            {sizeBadge}
-          </span>
-          <button type="button" class="button button-icon dialog-close" aria-label="Close" title="Close" onClick={props.onClose}>
-            <X size={18} aria-hidden="true" />
-          </button>
-        </header>
+      <div class="backdrop backdrop-blur">
+        <div ref={dialog} class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
+          <header class="dialog-header">
+            <Printer size={20} aria-hidden="true" />
+            <h2 id="print-dialog-title">Print Cheque Preview ({template.name})</h2>
+            <span class="chip" data-testid="print-size-badge">
+              {sizeBadge}
+            </span>
+            <button type="button" class="button button-icon dialog-close" aria-label="Close" title="Close" onClick={props.onClose}>
+              <X size={18} aria-hidden="true" />
+            </button>
+          </header>
 
-        <div class="dialog-body">
-          <div class="print-preview-panel">
-            <div class="print-preview-row">
-              <span class="feed-pill" data-testid="feed-pill">
-                <RotateCw size={14} aria-hidden="true" />
-                {dateFirst
-                  ? 'Date First (270° — 90mm Narrow Edge enters first)'
-                  : 'Horizontal (180mm Wide Edge enters first)'}
-              </span>
-              <span class="chip">{sizeBadge}</span>
+          <div class="dialog-body">
+            <div class="print-preview-panel">
+              <div class="print-preview-row">
+                <span class="feed-pill" data-testid="feed-pill">
+                  <RotateCw size={14} aria-hidden="true" />
+                  {dateFirst
+                    ? 'Date First (270° — 90mm Narrow Edge enters first)'
+                    : 'Horizontal (180mm Wide Edge enters first)'}
+                </span>
+                <span class="chip">{sizeBadge}</span>
+              </div>
+              <div class="insert-banner" data-testid="insert-banner">
+                <ArrowDown size={16} aria-hidden="true" />
+                <span>
+                  {dateFirst
+                    ? 'INSERT DATE EDGE FIRST INTO PRINTER (90MM NARROW EDGE)'
+                    : 'INSERT TOP EDGE FIRST INTO PRINTER (180MM WIDE EDGE)'}
+                </span>
+                <ArrowDown size={16} aria-hidden="true" />
+              </div>
+              <div class="insert-pointer" aria-hidden="true" />
+              <TurnedPreview
+                data={props.data}
+                template={template}
+                calibration={props.calibration}
+                feedStyle={dateFirst ? 'date-first' : 'horizontal'}
+              />
             </div>
-            <div class="insert-banner" data-testid="insert-banner">
-              <ArrowDown size={16} aria-hidden="true" />
-              <span>
-                {dateFirst
-                  ? 'INSERT DATE EDGE FIRST INTO PRINTER (90MM NARROW EDGE)'
-                  : 'INSERT TOP EDGE FIRST INTO PRINTER (180MM WIDE EDGE)'}
-              </span>
-              <ArrowDown size={16} aria-hidden="true" />
-            </div>
-            <div class="insert-pointer" aria-hidden="true" />
-            <TurnedPreview
-              data={props.data}
-              template={template}
-              calibration={props.calibration}
-              feedStyle={dateFirst ? 'date-first' : 'horizontal'}
-            />
-          </div>
 
-          <div class="print-cards">
-            <section class="print-card">
-              <div class="print-card-head">
-                <span class="print-card-title">PRINTER</span>
-                <button
-                  type="button"
-                  class="button button-icon"
-                  title="Refresh printer list"
-                  aria-label="Refresh printer list"
-                  onClick={() => void loadPrinters()}
+            <div class="print-cards">
+              <section class="print-card">
+                <div class="print-card-head">
+                  <span class="print-card-title">PRINTER</span>
+                  <button
+                    type="button"
+                    class="button button-icon"
+                    title="Refresh printer list"
+                    aria-label="Refresh printer list"
+                    onClick={() => void loadPrinters()}
+                  >
+                    <RefreshCw size={14} class={loading ? 'spin' : ''} aria-hidden="true" />
+                  </button>
+                </div>
+                <select
+                  class="text-field"
+                  data-testid="printer-select"
+                  aria-label="Printer"
+                  value={choices.printer}
+                  onChange={(event) => writeChoices({ ...latest.current.choices, printer: event.currentTarget.value })}
                 >
-                  <RefreshCw size={14} class={loading ? 'spin' : ''} aria-hidden="true" />
-                </button>
-              </div>
-              <select
-                class="text-field"
-                data-testid="printer-select"
-                aria-label="Printer"
-                value={choices.printer}
-                onChange={(event) => writeChoices({ ...latest.current.choices, printer: event.currentTarget.value })}
-              >
-                {!printers.includes(choices.printer) && <option value={choices.printer}>{choices.printer}</option>}
-                {printers.map((printer) => (
-                  <option key={printer} value={printer}>
-                    {printer}
-                  </option>
-                ))}
-              </select>
-            </section>
-            <section class="print-card">
-              <span class="print-card-title">TRAY FEED ORIENTATION</span>
-              <div class="choice-buttons">
-                {FEEDS.map(({ style, label }) => (
-                  <button
-                    key={style}
-                    type="button"
-                    class={choices.feedStyle === style ? 'choice selected' : 'choice'}
-                    aria-pressed={choices.feedStyle === style}
-                    onClick={() => writeChoices({ ...latest.current.choices, feedStyle: style })}
-                  >
-                    {label}
-                  </button>
-                ))}
-              </div>
-            </section>
-            <section class="print-card print-card-wide">
-              <span class="print-card-title">TRAY GUIDE ALIGNMENT</span>
-              <div class="choice-buttons">
-                {ALIGNMENTS.map(({ alignment, label, tip }) => (
-                  <button
-                    key={alignment}
-                    type="button"
-                    title={tip}
-                    class={choices.trayAlignment === alignment ? 'choice selected' : 'choice'}
-                    aria-pressed={choices.trayAlignment === alignment}
-                    onClick={() => writeChoices({ ...latest.current.choices, trayAlignment: alignment })}
-                  >
-                    {label}
-                  </button>
-                ))}
-              </div>
-            </section>
-          </div>
-
-          {status.state !== 'idle' && (
-            <div class={`print-status print-status-${status.state}`} role="status" data-testid="print-status">
-              {status.state === 'printing' && <Loader2 size={16} class="spin" aria-hidden="true" />}
-              {status.state === 'success' && <CheckCircle2 size={16} aria-hidden="true" />}
-              {status.state === 'error' && <AlertCircle size={16} aria-hidden="true" />}
-              <span>{status.message}</span>
+                  {!printers.includes(choices.printer) && <option value={choices.printer}>{choices.printer}</option>}
+                  {printers.map((printer) => (
+                    <option key={printer} value={printer}>
+                      {printer}
+                    </option>
+                  ))}
+                </select>
+              </section>
+              <section class="print-card">
+                <span class="print-card-title">TRAY FEED ORIENTATION</span>
+                <div class="choice-buttons">
+                  {FEEDS.map(({ style, label }) => (
+                    <button
+                      key={style}
+                      type="button"
+                      class={choices.feedStyle === style ? 'choice selected' : 'choice'}
+                      aria-pressed={choices.feedStyle === style}
+                      onClick={() => writeChoices({ ...latest.current.choices, feedStyle: style })}
+                    >
+                      {label}
+                    </button>
+                  ))}
+                </div>
+              </section>
+              <section class="print-card print-card-wide">
+                <span class="print-card-title">TRAY GUIDE ALIGNMENT</span>
+                <div class="choice-buttons">
+                  {ALIGNMENTS.map(({ alignment, label, tip }) => (
+                    <button
+                      key={alignment}
+                      type="button"
+                      title={tip}
+                      class={choices.trayAlignment === alignment ? 'choice selected' : 'choice'}
+                      aria-pressed={choices.trayAlignment === alignment}
+                      onClick={() => writeChoices({ ...latest.current.choices, trayAlignment: alignment })}
+                    >
+                      {label}
+                    </button>
+                  ))}
+                </div>
+              </section>
             </div>
-          )}
-        </div>
 
-        <footer class="dialog-footer">
-          <div class="footer-group">
-            <button
-              type="button"
-              class="button button-ghost"
-              title="Print alignment outline on cheque leaf"
-              disabled={busy}
-              onClick={() => void run('testSheet')}
-            >
-              <FileText size={16} aria-hidden="true" />
-              Test Sheet
-            </button>
-            <button
-              type="button"
-              class="button button-ghost"
-              title="Print 180x90mm ruler outline on plain A4 paper to verify 1:1 scale"
-              disabled={busy}
-              onClick={() => void run('rulerTest')}
-            >
-              <Ruler size={16} aria-hidden="true" />
-              A4 Ruler Test
-            </button>
-            <button
-              type="button"
-              class="button button-ghost"
-              title="Open cheque in native viewer / print dialog with Actual Size (1:1)"
-              disabled={busy}
-              onClick={() => void run('printDialog')}
-            >
-              <Printer size={16} aria-hidden="true" />
-              Print Dialog
-            </button>
+            {status.state !== 'idle' && (
+              <div class={`print-status print-status-${status.state}`} role="status" data-testid="print-status">
+                {status.state === 'printing' && <Loader2 size={16} class="spin" aria-hidden="true" />}
+                {status.state === 'success' && <CheckCircle2 size={16} aria-hidden="true" />}
+                {status.state === 'error' && <AlertCircle size={16} aria-hidden="true" />}
+                <span>{status.message}</span>
+              </div>
+            )}
           </div>
-          <div class="footer-group">
-            <button type="button" class="button button-ghost" onClick={props.onClose}>
-              Cancel
-            </button>
-            <button
-              type="button"
-              class="button button-primary"
-              data-testid="print-now"
-              disabled={busy}
-              onClick={() => void run('printCheque')}
-            >
-              {busy ? <Loader2 size={16} class="spin" aria-hidden="true" /> : <Printer size={16} aria-hidden="true" />}
-              {busy ? 'Printing...' : 'Print Cheque Now'}
-            </button>
-          </div>
-        </footer>
+
+          <footer class="dialog-footer">
+            <div class="footer-group">
+              <button
+                type="button"
+                class="button button-ghost"
+                title="Print alignment outline on cheque leaf"
+                disabled={busy}
+                onClick={() => void run('testSheet')}
+              >
+                <FileText size={16} aria-hidden="true" />
+                Test Sheet
+              </button>
+              <button
+                type="button"
+                class="button button-ghost"
+                title="Print 180x90mm ruler outline on plain A4 paper to verify 1:1 scale"
+                disabled={busy}
+                onClick={() => void run('rulerTest')}
+              >
+                <Ruler size={16} aria-hidden="true" />
+                A4 Ruler Test
+              </button>
+              <button
+                type="button"
+                class="button button-ghost"
+                title="Open cheque in native viewer / print dialog with Actual Size (1:1)"
+                disabled={busy}
+                onClick={() => void run('printDialog')}
+              >
+                <Printer size={16} aria-hidden="true" />
+                Print Dialog
+              </button>
+            </div>
+            <div class="footer-group">
+              <button type="button" class="button button-ghost" onClick={props.onClose}>
+                Cancel
+              </button>
+              <button
+                type="button"
+                class="button button-primary"
+                data-testid="print-now"
+                disabled={busy}
+                onClick={() => void run('printCheque')}
+              >
+                {busy ? <Loader2 size={16} class="spin" aria-hidden="true" /> : <Printer size={16} aria-hidden="true" />}
+                {busy ? 'Printing...' : 'Print Cheque Now'}
+              </button>
+            </div>
+          </footer>
+        </div>
       </div>
-    </div>
-    {question && (
-      <PrintQuestion
-        question={question.text}
-        onAnswer={(yes) => {
-          setQuestion(null);
-          question.answer(yes);
-        }}
-      />
-    )}
+      {question && (
+        <PrintQuestion
+          question={question.text}
+          onAnswer={(yes) => {
+            setQuestion(null);
+            question.answer(yes);
+          }}
+        />
+      )}
     </>
   );
 }
