@@ -36,6 +36,15 @@ export type NewTemplateRequest = RawNewTemplateRequest;
 /** A placement value the template editor's field-position entries edit. */
 export type PlacementKey = 'x' | 'y' | 'fontSize' | 'maxWidth';
 
+/** A font file the print embeds, loaded into the core only when a text needs it. */
+export type PrintFontFile =
+  | 'LiberationSans-Regular.ttf'
+  | 'LiberationSans-Bold.ttf'
+  | 'NotoSansSinhala-Regular.ttf'
+  | 'NotoSansSinhala-Bold.ttf'
+  | 'NotoSansTamil-Regular.ttf'
+  | 'NotoSansTamil-Bold.ttf';
+
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';
 
@@ -88,6 +97,10 @@ export interface LedrimoCore {
     rulerTest?: boolean,
     trayAlignment?: string,
   ): RenderResult;
+  /** The font files these texts need that the core has not been given yet; empty when none is missing. */
+  printFontsNeeded(texts: readonly string[]): PrintFontFile[];
+  /** Hands a font file's bytes to the core; null when taken, else why not. */
+  addPrintFont(fileName: PrintFontFile, bytes: Uint8Array): string | null;
   /** A field's text cut into what the print can and cannot draw (for marking it on screen). */
   printableRuns(field: PrintedField, text: string): TextRun[];
   /** The cheque's size as it travels through the printer. */
@@ -165,6 +178,8 @@ function wrap(raw: RawCoreModule): LedrimoCore {
         raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
+    printFontsNeeded: (texts) => JSON.parse(raw.printFontsNeeded(JSON.stringify(texts))) as PrintFontFile[],
+    addPrintFont: (fileName, bytes) => raw.addPrintFont(fileName, bytes) || null,
     printableRuns: (field, text) => raw.printableRuns(field, text),
     chequeLayout: (cheque, chequeTemplate, calibration, shift) =>
       JSON.parse(
