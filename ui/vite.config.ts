@@ -2,21 +2,23 @@ import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 
-// The print's faces on screen come from Debian's fonts-liberation; they are
-// copied into the build (fonts/) with their licence beside them.
+// The print's faces come from Debian's fonts-liberation and fonts-noto-core;
+// they are copied into the build (fonts/) with their licences beside them.
 const PRINT_FONTS_DIR = '/usr/share/fonts/truetype/liberation';
-const PRINT_FONTS_LICENCE = '/usr/share/doc/fonts-liberation/copyright';
+const NOTO_FONTS_DIR = '/usr/share/fonts/truetype/noto';
+const PRINT_FONT_LICENCES = {
+  'fonts/LICENSE-Liberation.txt': '/usr/share/doc/fonts-liberation/copyright',
+  'fonts/LICENSE-Noto.txt': '/usr/share/doc/fonts-noto-core/copyright',
+};
 
 function printFontsLicence(): Plugin {
   return {
     name: 'ledrimo-print-fonts-licence',
     apply: 'build',
     generateBundle() {
-      this.emitFile({
-        type: 'asset',
-        fileName: 'fonts/LICENSE-Liberation.txt',
-        source: readFileSync(PRINT_FONTS_LICENCE),
-      });
+      for (const [fileName, licence] of Object.entries(PRINT_FONT_LICENCES)) {
+        this.emitFile({ type: 'asset', fileName, source: readFileSync(licence) });
+      }
     },
   };
 }
@@ -28,11 +30,14 @@ export default defineConfig({
   // so the built interface is complete on its own (browser and desktop alike).
   publicDir: '../assets',
   resolve: {
-    alias: [{ find: /^@print-fonts\//, replacement: `${PRINT_FONTS_DIR}/` }],
+    alias: [
+      { find: /^@print-fonts\//, replacement: `${PRINT_FONTS_DIR}/` },
+      { find: /^@noto-fonts\//, replacement: `${NOTO_FONTS_DIR}/` },
+    ],
   },
   plugins: [printFontsLicence()],
   server: {
-    fs: { allow: ['..', PRINT_FONTS_DIR] },
+    fs: { allow: ['..', PRINT_FONTS_DIR, NOTO_FONTS_DIR] },
   },
   build: {
     outDir: 'dist',

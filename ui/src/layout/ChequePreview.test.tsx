@@ -344,7 +344,7 @@ describe('ChequePreview texts', () => {
     const root = render({ template });
     // The stored placements say bold Arial; the page has regular Helvetica.
     expect(styleOf(byTestId(root, 'preview-amount'))).toMatchObject({
-      'font-family': "'Ledrimo Print Sans'",
+      'font-family': "'Ledrimo Print Sans', 'Ledrimo Print Sinhala', 'Ledrimo Print Tamil'",
       'font-weight': '400',
     });
     expect(styleOf(byTestId(root, 'preview-amount'))['text-align']).toBeUndefined();

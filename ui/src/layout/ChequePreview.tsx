@@ -13,6 +13,7 @@ import { FormGround, FormMarkings } from './FormDecorations';
 import { mmPercent } from './positions';
 import { printedLineStyle } from './print-faces';
 import { PrintableText } from './PrintableText';
+import { usePrintFonts } from './use-print-fonts';
 import './fonts.css';
 import './preview.css';
 
@@ -34,6 +35,7 @@ function fieldStyle(field: LaidField, layout: ChequeLayout) {
 /** Draws the cheque: background, pre-printed form and date boxes, then crossing and data. */
 export function ChequePreview({ data, template, calibration, shift }: ChequePreviewProps) {
   const core = useCore();
+  usePrintFonts([data.payee, data.amountInWords]);
   const layout = core.chequeLayout(data, template, calibration, shift);
   const { payee, amountInWords, amount } = layout;
   const bgImage = template.bgImage ?? '';

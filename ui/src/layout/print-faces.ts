@@ -2,7 +2,9 @@
 // Helvetica, Helvetica-Bold and Courier-Bold; Liberation Sans and Liberation
 // Mono have the same advance widths, and the interface ships them (see
 // fonts.css), so a text is as wide on screen as on paper and overflows where
-// the paper's does.
+// the paper's does. What Helvetica lacks the PDF draws with embedded Liberation
+// Sans, Noto Sans Sinhala or Noto Sans Tamil, in that order; the screen's stack
+// falls back through the same shipped files in the same order.
 
 import type { ChequeLayout, LaidField, LaidText, PrintFont } from '../core/layout-types';
 import { mmPercent, u } from './positions';
@@ -18,9 +20,12 @@ export interface ScreenFace {
 const SANS_ASCENT = 1854 / 2048;
 const SANS_DESCENT = 434 / 2048;
 
+/** The printed texts' stack; the first face's metrics place the line (fallback faces never move it). */
+export const PRINT_TEXT_FAMILY = "'Ledrimo Print Sans', 'Ledrimo Print Sinhala', 'Ledrimo Print Tamil'";
+
 export const SCREEN_FACES: Readonly<Record<PrintFont, ScreenFace>> = {
-  Helvetica: { family: "'Ledrimo Print Sans'", weight: 400, ascent: SANS_ASCENT, descent: SANS_DESCENT },
-  'Helvetica-Bold': { family: "'Ledrimo Print Sans'", weight: 700, ascent: SANS_ASCENT, descent: SANS_DESCENT },
+  Helvetica: { family: PRINT_TEXT_FAMILY, weight: 400, ascent: SANS_ASCENT, descent: SANS_DESCENT },
+  'Helvetica-Bold': { family: PRINT_TEXT_FAMILY, weight: 700, ascent: SANS_ASCENT, descent: SANS_DESCENT },
   'Courier-Bold': { family: "'Ledrimo Print Mono'", weight: 700, ascent: 1705 / 2048, descent: 615 / 2048 },
 };
 

@@ -113,14 +113,21 @@ export function PrintDialog(props: PrintDialogProps) {
   const [question, setQuestion] = useState<{ text: PrintQuestionText; answer: (yes: boolean) => void } | null>(null);
   const ask = (text: PrintQuestionText) => new Promise<boolean>((answer) => setQuestion({ text, answer }));
 
+  // Building a file may wait for a font; a second click meanwhile must not print twice.
+  const preparing = useRef(false);
+
   const run = async (action: PrintAction) => {
+    if (preparing.current) return;
     const { props: now, choices: chosen } = latest.current;
-    const prepared = preparePrintFile(action, {
+    preparing.current = true;
+    const prepared = await preparePrintFile(action, {
       core,
       data: now.data,
       template: now.template,
       calibration: now.calibration,
       choices: chosen,
+    }).finally(() => {
+      preparing.current = false;
     });
     if (!prepared.ok) {
       setStatus(prepared.status);

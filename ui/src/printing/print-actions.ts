@@ -6,6 +6,7 @@ import type { LedrimoCore, RenderResult } from '../core/core';
 import type { CalibrationSettings, ChequeData, ChequeTemplate, PrintDocument } from '../core/types';
 import { nativeBridge, printPdfDialog, printPdfDirect } from '../bridge/native';
 import type { PrintChoices } from '../core/core';
+import { ensurePrintFonts, type FontFetcher } from '../core/print-fonts';
 
 export type PrintState = 'idle' | 'printing' | 'success' | 'error';
 
@@ -63,10 +64,17 @@ export function busyStatus(action: PrintAction, printer: string): PrintStatus {
   return { state: 'printing', message: TEXTS[action].busy(printer) };
 }
 
+const isTestSheet = (action: PrintAction) => action === 'testSheet' || action === 'rulerTest';
+
+/** The texts of the action's file that the user typed, which alone may need more than the standard fonts. */
+function typedTexts(action: PrintAction, { data, template }: PrintInputs): string[] {
+  return isTestSheet(action) ? [template.name ?? ''] : [data.payee ?? '', data.amountInWords ?? ''];
+}
+
 function buildFile(action: PrintAction, inputs: PrintInputs): PrintDocument {
   const { core, data, template, calibration, choices } = inputs;
   const result: RenderResult =
-    action === 'testSheet' || action === 'rulerTest'
+    isTestSheet(action)
       ? core.renderTestSheetPdf(template, calibration, choices.feedStyle, action === 'rulerTest', choices.trayAlignment)
       : core.renderChequePdf(data, template, calibration, choices.feedStyle, choices.trayAlignment);
   if (!result.ok) throw new Error(result.error);
@@ -77,12 +85,18 @@ function buildFile(action: PrintAction, inputs: PrintInputs): PrintDocument {
 export type PreparedFile = { ok: true; file: PrintDocument } | { ok: false; status: PrintStatus };
 
 /**
- * Builds the action's file from the inputs as they are now. A file holding
- * characters no print font can draw is refused with the core's notice, so
- * nothing ever prints "?" where the screen shows the real text.
+ * Builds the action's file from the inputs as they are now, once the fonts
+ * its texts need are loaded. A file holding characters no print font can draw
+ * is refused with the core's notice, so nothing ever prints "?" where the
+ * screen shows the real text.
  */
-export function preparePrintFile(action: PrintAction, inputs: PrintInputs): PreparedFile {
+export async function preparePrintFile(
+  action: PrintAction,
+  inputs: PrintInputs,
+  fetchFont?: FontFetcher,
+): Promise<PreparedFile> {
   try {
+    await ensurePrintFonts(inputs.core, typedTexts(action, inputs), fetchFont);
     const file = buildFile(action, inputs);
     if (file.unprintableNotice) return { ok: false, status: { state: 'error', message: file.unprintableNotice } };
     return { ok: true, file };
