@@ -64,6 +64,35 @@ describe('Sinhala and Tamil payees in the window', { timeout: 300000 }, () => {
     rmSync(work, { recursive: true, force: true });
   });
 
+  it('refuses to print, naming the font, while the font cannot be fetched, and prints once it can', async () => {
+    const app = await openApp(browser);
+    try {
+      const { page, context } = app;
+      await context.addInitScript(printingBridge);
+      await app.reload();
+      await page.route('**/NotoSansSinhala-Regular.ttf', (route) => route.fulfill({ status: 404, body: 'gone' }));
+      await page.locator('#payee').fill(SINHALA);
+      await page.locator('#amount').pressSequentially('2500');
+      await page.locator('[data-testid="toolbar-print"]').click();
+      await page.waitForFunction(() => document.querySelector('[data-testid="printer-select"]')?.value === 'TESTQ');
+      await page.getByTestId('print-now').click();
+      const status = page.getByTestId('print-status');
+      await status.filter({ hasText: 'NotoSansSinhala-Regular.ttf' }).waitFor();
+      assert.match(await status.getAttribute('class'), /print-status-error/);
+      assert.match(await status.innerText(), /Could not load the print font NotoSansSinhala-Regular\.ttf: .*404/);
+      assert.deepEqual(await page.evaluate(() => window.__sent.length), 0, 'nothing sent');
+
+      await page.unroute('**/NotoSansSinhala-Regular.ttf');
+      await page.getByTestId('print-now').click();
+      await status.filter({ hasText: 'Sent to printer TESTQ' }).waitFor();
+      assert.deepEqual(await page.evaluate(() => window.__sent.length), 1, 'sent once the font came');
+      // The only complaints are the failed fetches themselves.
+      assert.deepEqual(app.errors.filter((error) => !/NotoSansSinhala-Regular\.ttf|404/.test(error)), []);
+    } finally {
+      await app.close();
+    }
+  });
+
   for (const [script, payee, file, family] of [
     ['Sinhala', SINHALA, 'NotoSansSinhala-Regular.ttf', 'Noto Sans Sinhala'],
     ['Tamil', TAMIL, 'NotoSansTamil-Regular.ttf', 'Noto Sans Tamil'],

@@ -156,6 +156,36 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
     }
   });
 
+  // Sinhala and Tamil shaped from the embedded Noto subsets, "ā" from Liberation Sans.
+  for (const payee of ['ශ්‍රී ලංකා ටෙලිකොම්', 'இலங்கை வங்கி', 'Amāna Bank']) {
+    it(`prints the payee "${payee}" onto the queue so that it reads back as typed`, async () => {
+      const host = await startHost(home.env);
+      try {
+        const { driver } = host;
+        await openInterface(driver);
+        const css = (selector) => driver.findElement(By.css(selector));
+        await driver.findElement(By.id('payee')).sendKeys(payee);
+        assert.equal(await driver.findElement(By.id('payee')).getAttribute('value'), payee, 'typed into the form');
+        await driver.findElement(By.id('amount')).sendKeys('1500');
+        await css('[data-testid="toolbar-print"]').click();
+        const select = css('[data-testid="printer-select"]');
+        await driver.wait(async () => (await select.getAttribute('value')) === queue, 20000, `${queue} not listed`);
+
+        const before = printedFiles();
+        await css('[data-testid="print-now"]').click();
+        const status = css('[data-testid="print-status"]');
+        await driver.wait(async () => /^Sent to printer|error|fail|Cannot/i.test(await status.getText()), 30000);
+        assert.match(await status.getText(), /^Sent to printer/);
+        const output = await waitForNewFile(before, driver);
+        const text = execFileSync('pdftotext', ['-enc', 'UTF-8', output, '-'], { encoding: 'utf8' });
+        const starred = text.split('\n').filter((line) => line.startsWith('** ') && line.endsWith(' **'));
+        assert.ok(starred.includes(`** ${payee} **`), `pdftotext reads the payee lines as ${JSON.stringify(starred)}`);
+      } finally {
+        await host.quit();
+      }
+    });
+  }
+
   it('shows the print service\'s error in red and records nothing when the printer is gone', async () => {
     const env = { ...process.env };
     execFileSync('lpadmin', ['-p', 'GONEQ', '-E', '-v', 'cups-pdf:/', '-m', 'lsb/usr/cups-pdf/CUPS-PDF_opt.ppd'], { env });
