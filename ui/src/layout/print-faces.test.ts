@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
-import { SCREEN_FACES } from './print-faces';
+import { PRINT_TEXT_FAMILY, SCREEN_FACES } from './print-faces';
 
 // The files the build ships (vite.config.ts copies them from here).
 const FONTS = '/usr/share/fonts/truetype/liberation';
@@ -29,5 +29,20 @@ describe('the print faces on screen', () => {
     const { ascent, descent } = SCREEN_FACES[font];
     expect(verticalMetrics(`${FONTS}/${file}`)).toEqual({ ascent, descent });
     expect(readFileSync(new URL('./fonts.css', import.meta.url), 'utf8')).toContain(`@print-fonts/${file}`);
+  });
+
+  // The form and the register edit and list the same texts the preview draws (CSS), in the same faces.
+  it('gives the form and the register the preview stack, over the Sinhala and Tamil files the PDF embeds', () => {
+    const css = readFileSync(new URL('./fonts.css', import.meta.url), 'utf8');
+    expect(css).toContain(`--print-text-family: ${PRINT_TEXT_FAMILY}, sans-serif;`);
+    for (const [family, file] of [
+      ['Sinhala', 'NotoSansSinhala-Regular.ttf'],
+      ['Sinhala', 'NotoSansSinhala-Bold.ttf'],
+      ['Tamil', 'NotoSansTamil-Regular.ttf'],
+      ['Tamil', 'NotoSansTamil-Bold.ttf'],
+    ]) {
+      expect(PRINT_TEXT_FAMILY).toContain(`'Ledrimo Print ${family}'`);
+      expect(css).toMatch(new RegExp(`font-family: 'Ledrimo Print ${family}';[^}]*@noto-fonts/${file}`));
+    }
   });
 });
