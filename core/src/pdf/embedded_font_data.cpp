@@ -133,8 +133,7 @@ std::string descriptorEntries(const LoadedFont& font, bool bold) {
 
 bool isBold(Typeface typeface) {
   return typeface == Typeface::LiberationSansBold || typeface == Typeface::NotoSansSinhalaBold ||
-         typeface == Typeface::NotoSansTamilBold || typeface == Typeface::HelveticaBold ||
-         typeface == Typeface::CourierBold;
+         typeface == Typeface::NotoSansTamilBold;
 }
 
 }  // namespace

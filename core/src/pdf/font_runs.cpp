@@ -47,7 +47,7 @@ struct Cluster {
   std::vector<std::optional<char32_t>> codePoints;  // nothing for bytes that are not UTF-8
 };
 
-std::vector<Cluster> clustersOf(std::string_view utf8) {
+std::vector<Cluster> characterClusters(std::string_view utf8) {
   std::vector<Cluster> clusters;
   bool afterJoiner = false;
   for (const std::string_view character : splitCharacters(utf8)) {
@@ -104,7 +104,7 @@ Typeface standardTypeface(Font font) {
 
 std::vector<FontRun> fontRuns(std::string_view utf8, Font font) {
   std::vector<FontRun> runs;
-  for (const Cluster& cluster : clustersOf(utf8)) {
+  for (const Cluster& cluster : characterClusters(utf8)) {
     const std::optional<Typeface> typeface = typefaceOf(cluster, font);
     const FontRun next{cluster.text, typeface.value_or(standardTypeface(font)), typeface.has_value()};
     if (!runs.empty() && runs.back().typeface == next.typeface && runs.back().printable == next.printable) {

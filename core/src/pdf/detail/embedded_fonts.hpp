@@ -57,7 +57,7 @@ struct LoadedFont {
 const LoadedFont* loadedFont(Typeface typeface);
 std::string fontUnavailableReason(Typeface typeface);
 
-// The file's bytes as loaded, for subsetting.
+// FNV-1a (64 bits), as the build computed kEmbeddedFontFiles' fingerprints.
 uint64_t fingerprintOf(std::span<const uint8_t> bytes);
 
 }  // namespace ledrimo::pdf::detail
