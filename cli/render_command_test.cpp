@@ -179,14 +179,14 @@ TEST(CliRender, WritesNothingWhenRenderingOrWritingFails) {
 TEST(CliRender, RefusesCharactersThePrintCannotDrawUnlessAllowed) {
   TempFolder folder;
   Json chequeJson = sampleChequeJson();
-  chequeJson["payee"] = "\u0DC1\u0DCA\u0DBB\u0DD3 Traders";
+  chequeJson["payee"] = "\u4E2D\u6587 Traders";  // Han: in none of the print fonts
   const std::string cheque = folder.write("cheque.json", chequeJson.dump());
 
   const std::string refused = folder.file("refused.pdf");
   const Outcome refusal = runWith({"render", "--cheque", cheque, "-o", refused});
   EXPECT_EQ(3, refusal.status);
   EXPECT_EQ(1u, lineCount(refusal.err)) << refusal.err;
-  EXPECT_EQ(0u, refusal.err.find("ledrimo-cli render: Cannot print: the payee holds \"\u0DC1\", "))
+  EXPECT_EQ(0u, refusal.err.find("ledrimo-cli render: Cannot print: the payee holds \"\u4E2D\", "))
       << refusal.err;
   EXPECT_NE(std::string::npos, refusal.err.find("--allow-unprintable")) << refusal.err;
   EXPECT_FALSE(std::filesystem::exists(refused));
@@ -197,7 +197,7 @@ TEST(CliRender, RefusesCharactersThePrintCannotDrawUnlessAllowed) {
   EXPECT_EQ(0, warning.status);
   EXPECT_EQ(1u, lineCount(warning.err));
   EXPECT_NE(std::string::npos, warning.err.find("ledrimo-cli render: warning:")) << warning.err;
-  EXPECT_NE(std::string::npos, warning.err.find("\u0DC1")) << warning.err;
+  EXPECT_NE(std::string::npos, warning.err.find("\u4E2D")) << warning.err;
   EXPECT_TRUE(testing_support::qpdfAccepts(allowed));
 
   const Outcome help = runWith({"render", "--help"});

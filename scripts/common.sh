@@ -10,7 +10,7 @@ LEDRIMO_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libbrotli-dev libsqlite3-dev
   xdg-utils locales tzdata
   python3 python3-fonttools python3-pil ruby-prawn
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-noto-core fonts-dejavu-core
 )
 
 # Further packages the tests need: a virtual display, WebDriver, a private
@@ -18,7 +18,7 @@ LEDRIMO_PACKAGES=(
 LEDRIMO_TEST_PACKAGES=(
   xvfb xauth dbus dbus-x11 webkit2gtk-driver
   cups cups-client cups-bsd printer-driver-cups-pdf
-  poppler-utils qpdf chromium
+  poppler-utils qpdf chromium libharfbuzz-bin
 )
 
 log() { printf '\n==> %s\n' "$*"; }

@@ -2,6 +2,7 @@
 // Prints figures; fails nothing.
 
 #include <chrono>
+#include <utility>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ ChequeData benchCheque() {
   cheque.amountInWords =
       "Nine Hundred Eighty Seven Million Six Hundred Fifty Four Thousand Three Hundred Twenty One "
       "Rupees and Ninety Nine Cents Only";
+  return cheque;
+}
+
+// The same cheque with a payee in Sinhala, Tamil or Latin beyond Latin-1:
+// shaped, and subsets of the fonts embedded.
+ChequeData scriptCheque(std::string payee) {
+  ChequeData cheque = benchCheque();
+  cheque.payee = std::move(payee);
   return cheque;
 }
 
@@ -56,6 +65,14 @@ int main() {
     const std::string chequeLabel = "cheque PDF, " + std::string(feed);
     measure(chequeLabel.c_str(), kRounds,
             [&] { return renderChequePdf(cheque, chequeTemplate, calibration, feed, "center"); });
+  }
+  for (const auto& [label, payee] :
+       {std::pair{"cheque PDF, Sinhala payee", "ශ්‍රී ලංකා ටෙලිකොම් පීඑල්සී"},
+        std::pair{"cheque PDF, Tamil payee", "இலங்கை வங்கி"},
+        std::pair{"cheque PDF, \"Am\u0101na Bank\" payee", "Am\u0101na Bank"}}) {
+    const ChequeData scripted = scriptCheque(payee);
+    measure(label, kRounds,
+            [&] { return renderChequePdf(scripted, chequeTemplate, calibration, "horizontal", "center"); });
   }
   measure("ruler test (A4, plain paper)", kRounds,
           [&] { return renderTestSheetPdf(chequeTemplate, calibration, std::nullopt, true); });

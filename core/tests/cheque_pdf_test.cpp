@@ -502,11 +502,11 @@ TEST(ChequePdf, LetsTheCallsFeedAndTrayWinWhenGiven) {
 TEST(ChequePdf, ReportsCharactersTheFontsCannotShow) {
   TempFolder folder;
   ChequeData cheque = onlyPayee();
-  cheque.payee = "ABC \u0DC1\u0DCA\u0DBB\u0DD3 Traders \u00D7";  // Sinhala letters, and ×
+  cheque.payee = "ABC \u4E2D\u6587 Traders \u00D7";  // Han letters, and ×
   const PrintDocument document = render(cheque, defaultTemplate(), plainCalibration());
   EXPECT_NE(document.unprintableCharacters.end(),
             std::find(document.unprintableCharacters.begin(), document.unprintableCharacters.end(),
-                      "\u0DC1"));
+                      "\u4E2D"));
   EXPECT_EQ(document.unprintableCharacters.end(),
             std::find(document.unprintableCharacters.begin(), document.unprintableCharacters.end(),
                       "\u00D7"));

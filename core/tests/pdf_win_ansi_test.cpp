@@ -7,8 +7,9 @@
 #include "ledrimo/pdf/pdf_document.hpp"
 #include "pdf_readback.hpp"
 
-// Text goes into the file as WinAnsiEncoding bytes; what the standard fonts
-// cannot show is printed as "?" and reported.
+// Text the standard fonts can show goes into the file as WinAnsiEncoding
+// bytes; what no font can show (the embedded fallbacks included) is printed
+// as "?" and reported.
 
 namespace ledrimo::pdf {
 namespace {
@@ -34,11 +35,9 @@ TEST(PdfWinAnsi, PrintsWinAnsiCharactersAndReplacesTheRest) {
       {"Café Noël", "Caf\xE9 No\xEBl", "Café Noël", {}},
       {"€ 5×3 ÷ ½", "\x80 5\xD7" "3 \xF7 \xBD", "€ 5×3 ÷ ½", {}},
       {"“Sri” – Lanka…", "\x93Sri\x94 \x96 Lanka\x85", "“Sri” – Lanka…", {}},
-      {"Šćž", "\x8A?\x9E", "Š?ž", {"ć"}},
-      // Sinhala, with a zero-width joiner inside.
-      {"ශ්\u200Dරී", "?????", "?????", {"ශ", "්", "\u200D", "ර", "ී"}},
-      {"ශ්‍රී Lanka ශ", "????? Lanka ?", "????? Lanka ?", {"ශ", "්", "\u200D", "ර", "ී"}},
-      {"தமிழ்", "?????", "?????", {"த", "ம", "ி", "ழ", "்"}},
+      // Han and symbols are in none of the fonts.
+      {"中文", "??", "??", {"中", "文"}},
+      {"\u2713 Lanka 中", "? Lanka ?", "? Lanka ?", {"\u2713", "中"}},
       // Bytes that are not UTF-8 print as "?" and are reported as U+FFFD.
       {"A\xFF" "B\xC3", "A?B?", "A?B?", {"\xEF\xBF\xBD"}},
       {"Tab\there", "Tab?here", "Tab?here", {"\t"}},
@@ -60,12 +59,12 @@ TEST(PdfWinAnsi, PrintsWinAnsiCharactersAndReplacesTheRest) {
 TEST(PdfWinAnsi, ReportsEachUnprintableCharacterOnceInTheOrderMet) {
   PdfDocument document;
   document.setFont(Font::Helvetica, 12);
-  document.text("ශ x ශ", 10, 10);
+  document.text("中 x 中", 10, 10);
   document.setFont(Font::CourierBold, 12);
-  document.text("ර ශ ට", 10, 20);
+  document.text("字 中 文", 10, 20);
   // A text whose position is unusable writes nothing and reports nothing.
-  document.text("ක", std::nan(""), 30);
-  EXPECT_EQ((Characters{"ශ", "ර", "ට"}), document.unprintableCharacters());
+  document.text("国", std::nan(""), 30);
+  EXPECT_EQ((Characters{"中", "字", "文"}), document.unprintableCharacters());
 }
 
 // Every font measures a replaced character as the "?" it prints.
@@ -73,9 +72,9 @@ TEST(PdfWinAnsi, ReplacedCharactersMeasureAsQuestionMarks) {
   for (const Font font : {Font::Helvetica, Font::HelveticaBold, Font::CourierBold}) {
     PdfDocument document;
     document.setFont(font, 12);
-    EXPECT_DOUBLE_EQ(document.textWidthMm("???"), document.textWidthMm("ශ\xFF😀"));
-    EXPECT_EQ((std::vector<std::string>{"A ශශ", "Z"}),
-              document.splitTextToSize("A ශශ Z", document.textWidthMm("A ??")));
+    EXPECT_DOUBLE_EQ(document.textWidthMm("???"), document.textWidthMm("中\xFF😀"));
+    EXPECT_EQ((std::vector<std::string>{"A 中中", "Z"}),
+              document.splitTextToSize("A 中中 Z", document.textWidthMm("A ??")));
     EXPECT_TRUE(document.unprintableCharacters().empty()) << "measuring reports nothing";
   }
 }

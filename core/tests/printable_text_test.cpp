@@ -42,18 +42,20 @@ TEST(UnprintableText, TheChequeReportsEachFieldAndTheNoticeNamesThem) {
       {"ABC Traders", words, {}, std::nullopt},
       // WinAnsi letters print; star protection adds only asterisks.
       {"Café Noël € 5×3", words, {}, std::nullopt},
-      {"Am\u0101na Bank", words, {{PrintedField::Payee, {"\u0101"}}},
-       "Cannot print: the payee holds \"\u0101\", which no print font can draw. Replace it and "
+      // Latin beyond WinAnsi, Sinhala and Tamil print in the embedded fonts.
+      {"Am\u0101na Bank \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0B87", words, {}, std::nullopt},
+      {"\u4E2D Bank", words, {{PrintedField::Payee, {"\u4E2D"}}},
+       "Cannot print: the payee holds \"\u4E2D\", which no print font can draw. Replace it and "
        "try again."},
       // Each character once per field, also when the words come apart into
       // several lines; both fields named.
-      {"\u2713 Paid", "Rupees \u2713 " + std::string(120, 'x') + " \u0DC1 \u2713",
-       {{PrintedField::Payee, {"\u2713"}}, {PrintedField::AmountInWords, {"\u2713", "\u0DC1"}}},
+      {"\u2713 Paid", "Rupees \u2713 " + std::string(120, 'x') + " \u0DC1 \u4E2D \u2713",
+       {{PrintedField::Payee, {"\u2713"}}, {PrintedField::AmountInWords, {"\u2713", "\u4E2D"}}},
        "Cannot print: the payee holds \"\u2713\" and the amount in words holds \"\u2713\", "
-       "\"\u0DC1\", which no print font can draw. Replace them and try again."},
+       "\"\u4E2D\", which no print font can draw. Replace them and try again."},
       // Characters that cannot be seen are named by their code.
-      {"A\tB\u00A0C", words, {{PrintedField::Payee, {"\t", "\u00A0"}}},
-       "Cannot print: the payee holds U+0009, U+00A0, which no print font can draw. Replace "
+      {"A\tB\u2060C", words, {{PrintedField::Payee, {"\t", "\u2060"}}},
+       "Cannot print: the payee holds U+0009, U+2060, which no print font can draw. Replace "
        "them and try again."},
       // A line break in the words starts a new line; it is not printed.
       {"ABC", "One Thousand\r\nRupees Only", {}, std::nullopt},
@@ -78,13 +80,13 @@ TEST(UnprintableText, TestSheetsReportTheTemplateName) {
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(Texts{}, plain.value().unprintableTexts);
   }
-  named["name"] = "Am\u0101na \u2713";
+  named["name"] = "Am\u0101na \u2713 \u4E2D";
   for (const bool ruler : {false, true}) {
     const Result<PrintDocument> sheet = renderTestSheetPdf(named, freshCalibration(), {}, ruler);
     ASSERT_TRUE(sheet.ok());
-    EXPECT_EQ((Texts{{PrintedField::TemplateName, {"\u0101", "\u2713"}}}),
+    EXPECT_EQ((Texts{{PrintedField::TemplateName, {"\u2713", "\u4E2D"}}}),
               sheet.value().unprintableTexts);
-    EXPECT_EQ("Cannot print: the template name holds \"\u0101\", \"\u2713\", which no print font "
+    EXPECT_EQ("Cannot print: the template name holds \"\u2713\", \"\u4E2D\", which no print font "
               "can draw. Replace them and try again.",
               unprintableNotice(sheet.value().unprintableTexts));
   }
@@ -104,8 +106,11 @@ TEST(UnprintableText, RunsMarkWhatThePrintCannotDraw) {
   const Case cases[] = {
       {PrintedField::Payee, "", {}},
       {PrintedField::Payee, "** ABC Traders **", {{"** ABC Traders **", true}}},
-      {PrintedField::Payee, "Am\u0101na", {{"Am", true}, {"\u0101", false}, {"na", true}}},
-      {PrintedField::Payee, "\u2713\u0DC1x", {{"\u2713\u0DC1", false}, {"x", true}}},
+      // Fonts change inside a printable stretch; only what no font has is marked.
+      {PrintedField::Payee, "Am\u0101na \u0DC1\u0DD3", {{"Am\u0101na \u0DC1\u0DD3", true}}},
+      {PrintedField::Payee, "\u2713\u4E2D\u0DC1x", {{"\u2713\u4E2D", false}, {"\u0DC1x", true}}},
+      // A mark stays with the letter it sits on: no font has the pair.
+      {PrintedField::Payee, "a\u20E3b", {{"a\u20E3", false}, {"b", true}}},
       {PrintedField::AmountInWords, "One\r\nTwo \u2713\n", {{"One\r\nTwo ", true}, {"\u2713", false}, {"\n", true}}},
       // The payee is one line: a line break there would print as "?".
       {PrintedField::Payee, "One\nTwo", {{"One", true}, {"\n", false}, {"Two", true}}},

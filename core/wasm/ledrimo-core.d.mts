@@ -141,6 +141,15 @@ export interface RawCoreModule {
   addPrintFont(fileName: string, bytes: Uint8Array): string;
   /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
   chequeLayout(chequeJson: string, templateJson: string, calibrationJson: string, applyShift: boolean): string;
+  /**
+   * The print fonts the texts need that the core has not been given yet, as a
+   * JSON list of file names ("NotoSansSinhala-Regular.ttf"). textsJson is a
+   * JSON list whose items are strings (printed in Helvetica) or
+   * {"text": string, "bold": true} (Helvetica-Bold, the test sheets' heading).
+   */
+  printFontsNeeded(textsJson: string): string;
+  /** Hands a print font's file to the core: "" when taken, else the reason. */
+  addPrintFont(fileName: string, bytes: Uint8Array): string;
   initialPrintChoices(calibrationJson: string): RawPrintChoices;
   calibrationWithPrintChoices(calibrationJson: string, printer: string, feedStyle: string, trayAlignment: string): string;
   printerListAfterLoading(systemPrinters: unknown, selected: string): RawPrinterList;

@@ -11,6 +11,7 @@
 #include "ledrimo/layout/cheque_layout.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/layout/printable_text.hpp"
+#include "ledrimo/pdf/print_fonts.hpp"
 
 #include "guarded.hpp"
 #include "json_text.hpp"
@@ -110,9 +111,37 @@ std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
                    applyShift ? PrintShift::Applied : PrintShift::Omitted)));
 }
 
+// The print fonts that texts need and the core has not been given yet, as a
+// JSON list of file names. Each text is a string (printed in Helvetica) or
+// {"text": …, "bold": true} (Helvetica-Bold: the test sheets' heading).
+std::string printFontsNeededJs(std::string textsJson) {
+  std::vector<pdf::PrintedText> texts;
+  const Json parsed = parsedJson(textsJson);
+  if (parsed.is_array()) {
+    for (const Json& item : parsed) {
+      if (item.is_string()) {
+        texts.push_back({item.get<std::string>(), pdf::Font::Helvetica});
+      } else if (item.is_object() && item.contains("text") && item["text"].is_string()) {
+        const bool bold = item.contains("bold") && item["bold"].is_boolean() && item["bold"].get<bool>();
+        texts.push_back({item["text"].get<std::string>(), bold ? pdf::Font::HelveticaBold : pdf::Font::Helvetica});
+      }
+    }
+  }
+  return jsonText(Json(pdf::fontFilesNeeded(texts)));
+}
+
+// Hands a print font's bytes (a Uint8Array) to the core: "" or the error.
+std::string addPrintFontJs(std::string fileName, val bytes) {
+  const std::vector<uint8_t> data = emscripten::convertJSArrayToNumberVector<uint8_t>(bytes);
+  const Status added = pdf::provideFontFile(fileName, data);
+  return added.ok() ? std::string() : added.error();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
+  emscripten::function("printFontsNeeded", guarded<&printFontsNeededJs>);
+  emscripten::function("addPrintFont", guarded<&addPrintFontJs>);
   emscripten::function("renderChequePdf", guarded<&renderChequePdfJs>);
   emscripten::function("renderTestSheetPdf", guarded<&renderTestSheetPdfJs>);
   emscripten::function("pageGeometry", guarded<&pageGeometryJs>);

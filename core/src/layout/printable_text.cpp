@@ -92,9 +92,12 @@ pdf::Font printedFieldFont(PrintedField field) {
 
 std::vector<pdf::TextRun> printableRuns(PrintedField field, std::string_view text) {
   const pdf::Font font = printedFieldFont(field);
-  if (field != PrintedField::AmountInWords) return pdf::printableRuns(text, font);
-  // The words are split into lines at "\n" (with or without "\r" before it).
   std::vector<pdf::TextRun> runs;
+  if (field != PrintedField::AmountInWords) {
+    appendRuns(runs, pdf::printableRuns(text, font));
+    return runs;
+  }
+  // The words are split into lines at "\n" (with or without "\r" before it).
   while (!text.empty()) {
     const size_t feed = text.find('\n');
     std::string_view line = text.substr(0, feed);

@@ -1,5 +1,6 @@
 #include "detail/content_operators.hpp"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "detail/pdf_number.hpp"
@@ -72,5 +73,29 @@ void appendShowText(std::string& out, std::string_view winAnsiBytes) {
   }
   out += ") Tj\n";
 }
+
+void appendShowGlyphs(std::string& out, std::span<const PositionedGlyph> glyphs) {
+  out += '[';
+  for (const PositionedGlyph& item : glyphs) {
+    if (item.adjustment != 0) {
+      const std::string adjustment = pdfNumber(item.adjustment);
+      if (adjustment != "0") out += adjustment;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "<%04X>", item.glyph & 0xFFFF);
+    out += hex;
+  }
+  out += "] TJ\n";
+}
+
+void appendTextRise(std::string& out, double risePt) { out += pdfNumber(risePt) + " Ts\n"; }
+
+void appendBeginActualText(std::string& out, std::string_view utf16BeHex) {
+  out += "/Span << /ActualText <FEFF";
+  out += utf16BeHex;
+  out += "> >> BDC\n";
+}
+
+void appendEndMarkedContent(std::string& out) { out += "EMC\n"; }
 
 }  // namespace ledrimo::pdf::detail

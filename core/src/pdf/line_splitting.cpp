@@ -1,16 +1,14 @@
 #include "detail/line_splitting.hpp"
 
-#include <cstdint>
-#include <numeric>
-
-#include "detail/printed_text.hpp"
+#include "detail/text_measure.hpp"
 
 namespace ledrimo::pdf::detail {
 namespace {
 
-// Widths add up exactly in whole thousandths; only the comparison with the
-// limit is in millimetres. The tolerance lets a line that measures exactly
-// the limit fit although the unit conversion rounds.
+// Widths add up in thousandths of the font size (exactly, in whole numbers,
+// for the standard fonts); only the comparison with the limit is in
+// millimetres. The tolerance lets a line that measures exactly the limit fit
+// although the unit conversion rounds.
 constexpr double kToleranceMm = 1e-9;
 
 std::vector<std::string_view> splitAtSpaces(std::string_view paragraph) {
@@ -28,16 +26,16 @@ std::vector<std::string_view> splitAtSpaces(std::string_view paragraph) {
 // Greedy filling of one paragraph's lines.
 class LineFiller {
  public:
-  LineFiller(const FontMetrics& metrics, double mmPerUnit, double maxWidthMm)
-      : metrics_(metrics),
+  LineFiller(Font font, double mmPerUnit, double maxWidthMm)
+      : font_(font),
         mmPerUnit_(mmPerUnit),
         maxWidthMm_(maxWidthMm),
-        spaceUnits_(metrics.widths[static_cast<uint8_t>(' ')]) {}
+        spaceUnits_(metricsOf(font).widths[static_cast<uint8_t>(' ')]) {}
 
   void addWord(std::string_view word) {
-    const std::vector<PrintedCharacter> characters = printedCharacters(word, metrics_);
-    const std::vector<int> widths = characterWidths(characters, metrics_, Kerning::With);
-    const int64_t wordUnits = std::accumulate(widths.begin(), widths.end(), int64_t{0});
+    const std::vector<TextPiece> pieces = textPieces(word, font_, Kerning::With);
+    double wordUnits = 0;
+    for (const TextPiece& piece : pieces) wordUnits += piece.width;
 
     if (fits(lineUnits_ + separatorUnits_ + wordUnits)) {
       appendToLine(word);
@@ -45,7 +43,7 @@ class LineFiller {
     } else if (fits(wordUnits)) {
       openLine(word, wordUnits);
     } else {
-      cutWord(characters, widths);
+      cutWord(pieces);
     }
     separatorUnits_ = spaceUnits_;
   }
@@ -56,11 +54,9 @@ class LineFiller {
   }
 
  private:
-  bool fits(int64_t units) const {
-    return static_cast<double>(units) * mmPerUnit_ <= maxWidthMm_ + kToleranceMm;
-  }
-  bool fitsStrictly(int64_t units, double roomMm) const {
-    return static_cast<double>(units) * mmPerUnit_ < roomMm - kToleranceMm;
+  bool fits(double units) const { return units * mmPerUnit_ <= maxWidthMm_ + kToleranceMm; }
+  bool fitsStrictly(double units, double roomMm) const {
+    return units * mmPerUnit_ < roomMm - kToleranceMm;
   }
 
   void appendToLine(std::string_view word) {
@@ -71,7 +67,7 @@ class LineFiller {
 
   // A line that holds nothing yet (only possible when a cut word's first
   // piece is empty) is reused rather than left blank.
-  void openLine(std::string_view word, int64_t units) {
+  void openLine(std::string_view word, double units) {
     if (lineHasWord_) lines_.push_back(std::move(line_));
     line_ = std::string(word);
     lineHasWord_ = true;
@@ -80,47 +76,45 @@ class LineFiller {
 
   // The first piece takes what fits strictly within the room left on the
   // current line, middle pieces fill whole lines, the last piece opens the
-  // next line. Every piece after the first holds at least one character, so
-  // a character wider than a line still moves on.
-  void cutWord(const std::vector<PrintedCharacter>& characters, const std::vector<int>& widths) {
-    const double roomMm =
-        maxWidthMm_ - static_cast<double>(lineUnits_ + separatorUnits_) * mmPerUnit_;
+  // next line. Every piece after the first holds at least one character (or
+  // shaped cluster), so one wider than a line still moves on.
+  void cutWord(const std::vector<TextPiece>& pieces) {
+    const double roomMm = maxWidthMm_ - (lineUnits_ + separatorUnits_) * mmPerUnit_;
     size_t next = 0;
-    int64_t pieceUnits = 0;
-    while (next < characters.size() && fitsStrictly(pieceUnits + widths[next], roomMm)) {
-      pieceUnits += widths[next++];
+    double pieceUnits = 0;
+    while (next < pieces.size() && fitsStrictly(pieceUnits + pieces[next].width, roomMm)) {
+      pieceUnits += pieces[next++].width;
     }
-    if (next > 0) appendToLine(joined(characters, 0, next));
+    if (next > 0) appendToLine(joined(pieces, 0, next));
 
     size_t start = next;
     pieceUnits = 0;
-    for (; next < characters.size(); ++next) {
-      if (next > start && !fits(pieceUnits + widths[next])) {
-        openLine(joined(characters, start, next), pieceUnits);
+    for (; next < pieces.size(); ++next) {
+      if (next > start && !fits(pieceUnits + pieces[next].width)) {
+        openLine(joined(pieces, start, next), pieceUnits);
         start = next;
         pieceUnits = 0;
       }
-      pieceUnits += widths[next];
+      pieceUnits += pieces[next].width;
     }
-    openLine(joined(characters, start, characters.size()), pieceUnits);
+    openLine(joined(pieces, start, pieces.size()), pieceUnits);
   }
 
-  static std::string joined(const std::vector<PrintedCharacter>& characters, size_t begin,
-                            size_t end) {
+  static std::string joined(const std::vector<TextPiece>& pieces, size_t begin, size_t end) {
     std::string text;
-    for (size_t i = begin; i < end; ++i) text += characters[i].utf8;
+    for (size_t i = begin; i < end; ++i) text += pieces[i].text;
     return text;
   }
 
-  const FontMetrics& metrics_;
+  Font font_;
   double mmPerUnit_;
   double maxWidthMm_;
-  int64_t spaceUnits_;
+  double spaceUnits_;
   std::vector<std::string> lines_;
   std::string line_;
   bool lineHasWord_ = false;
-  int64_t lineUnits_ = 0;
-  int64_t separatorUnits_ = 0;
+  double lineUnits_ = 0;
+  double separatorUnits_ = 0;
 };
 
 }  // namespace
@@ -140,11 +134,11 @@ std::vector<std::string_view> splitAtLineBreaks(std::string_view utf8) {
   }
 }
 
-std::vector<std::string> splitIntoLines(std::string_view utf8, const FontMetrics& metrics,
-                                        double mmPerUnit, double maxWidthMm) {
+std::vector<std::string> splitIntoLines(std::string_view utf8, Font font, double mmPerUnit,
+                                        double maxWidthMm) {
   std::vector<std::string> lines;
   for (const std::string_view paragraph : splitAtLineBreaks(utf8)) {
-    LineFiller filler(metrics, mmPerUnit, maxWidthMm);
+    LineFiller filler(font, mmPerUnit, maxWidthMm);
     for (const std::string_view word : splitAtSpaces(paragraph)) filler.addWord(word);
     for (std::string& line : filler.takeLines()) lines.push_back(std::move(line));
   }

@@ -9,11 +9,16 @@
 #include <numeric>
 
 #include "detail/content_operators.hpp"
+#include "detail/embedded_font_data.hpp"
+#include "detail/embedded_fonts.hpp"
 #include "detail/font_metrics.hpp"
+#include "detail/font_runs.hpp"
 #include "detail/line_splitting.hpp"
 #include "detail/pdf_file.hpp"
 #include "detail/pdf_number.hpp"
 #include "detail/printed_text.hpp"
+#include "detail/shaping.hpp"
+#include "detail/text_measure.hpp"
 
 namespace ledrimo::pdf {
 namespace {
@@ -81,21 +86,86 @@ double mmPerUnit(double sizePt) { return sizePt / kPointsPerMm / 1000; }
 
 double colorComponent(int value) { return std::clamp(value, 0, 255) / 255.0; }
 
-int64_t advanceUnits(const std::vector<detail::PrintedCharacter>& characters,
-                     const detail::FontMetrics& metrics) {
-  const std::vector<int> widths = characterWidths(characters, metrics, detail::Kerning::Without);
-  return std::accumulate(widths.begin(), widths.end(), int64_t{0});
-}
-
-// Where a text's baseline starts and how far it advances (no kerning).
-PdfDocument::TextOrigin originOf(const std::vector<detail::PrintedCharacter>& characters,
-                                 const detail::FontMetrics& metrics, double sizePt, double xMm,
+// Where a text's baseline starts and how far it advances, as text() draws it.
+PdfDocument::TextOrigin originOf(std::string_view utf8, Font font, double sizePt, double xMm,
                                  double yMm, Align align, Anchor anchor) {
-  const double widthMm = static_cast<double>(advanceUnits(characters, metrics)) * mmPerUnit(sizePt);
+  const double widthMm = detail::drawnAdvance(utf8, font) * mmPerUnit(sizePt);
   // Centring moves along the frame's x axis, before the turn; the text then
   // turns about this moved start.
   return {align == Align::Center ? xMm - widthMm / 2 : xMm,
           yMm + baselineDrop(anchor) * sizePt / kPointsPerMm, widthMm};
+}
+
+// Where a run starts drawing, in points: the text's start moved along its
+// baseline, which an angle turns.
+struct RunStart {
+  double xPt;
+  double yPt;
+  double angleDeg;
+  double cosine;
+  double sine;
+};
+
+void appendRunPosition(std::string& ops, const RunStart& start) {
+  if (start.angleDeg == 0) {
+    detail::appendTextPosition(ops, start.xPt, start.yPt);
+  } else {
+    detail::appendTextMatrix(ops, {start.cosine, start.sine, -start.sine, start.cosine, start.xPt, start.yPt});
+  }
+}
+
+// The glyphs of a shaped run as TJ arrays: each glyph where the shaper put
+// it, the file's widths corrected to the shaper's advances, marks raised
+// with the text rise.
+void appendShapedGlyphs(std::string& ops, const detail::ShapedRun& shaped,
+                        const detail::LoadedFont& font, double sizePt) {
+  std::vector<detail::PositionedGlyph> pending;
+  double pen = 0, position = 0, rise = 0;
+  for (const detail::ShapedGlyph& glyph : shaped.glyphs) {
+    if (glyph.yOffset != rise) {
+      if (!pending.empty()) detail::appendShowGlyphs(ops, pending);
+      pending.clear();
+      rise = glyph.yOffset;
+      detail::appendTextRise(ops, rise * sizePt / 1000);
+    }
+    const double wanted = pen + glyph.xOffset;
+    pending.push_back({position - wanted, glyph.id});
+    position = wanted + detail::writtenGlyphWidth(font, glyph.id);
+    pen += glyph.advance;
+  }
+  if (!pending.empty()) detail::appendShowGlyphs(ops, pending);
+  if (rise != 0) detail::appendTextRise(ops, 0);
+}
+
+// The text's runs as drawn: what no font can show prints as "?" in the
+// standard font, together with the standard font's runs around it.
+std::vector<detail::FontRun> drawnRuns(std::string_view utf8, Font font) {
+  std::vector<detail::FontRun> drawn;
+  for (detail::FontRun run : detail::fontRuns(utf8, font)) {
+    const bool embedded = run.printable && detail::isEmbedded(run.typeface);
+    if (!embedded && !drawn.empty() && !detail::isEmbedded(drawn.back().typeface)) {
+      detail::FontRun& last = drawn.back();
+      last.text = std::string_view(last.text.data(), last.text.size() + run.text.size());
+      continue;
+    }
+    if (!embedded) run.typeface = detail::standardTypeface(font);
+    drawn.push_back(run);
+  }
+  return drawn;
+}
+
+// Remembers which text each drawn glyph stands for: a glyph that is a whole
+// cluster stands for its text; the other glyphs of a cluster for nothing
+// (the run's actual text covers them).
+void recordGlyphs(std::map<uint32_t, std::string>& used, const detail::ShapedRun& shaped,
+                  std::string_view text) {
+  for (const detail::ShapedCluster& cluster : detail::clustersOf(shaped, text)) {
+    for (size_t i = 0; i < cluster.glyphCount; ++i) {
+      const uint32_t id = shaped.glyphs[cluster.firstGlyph + i].id;
+      std::string& mapped = used[id];
+      if (mapped.empty() && cluster.glyphCount == 1) mapped = std::string(cluster.text);
+    }
+  }
 }
 
 }  // namespace
@@ -199,12 +269,8 @@ void PdfDocument::setTextColor(Rgb color) {
 
 std::vector<TextRun> printableRuns(std::string_view utf8, Font font) {
   std::vector<TextRun> runs;
-  for (const detail::PrintedCharacter& character :
-       detail::printedCharacters(utf8, detail::metricsOf(font))) {
-    if (runs.empty() || runs.back().printable != character.printable) {
-      runs.push_back({"", character.printable});
-    }
-    runs.back().text += character.utf8;
+  for (const detail::FontRun& run : detail::fontRuns(utf8, font)) {
+    runs.push_back({std::string(run.text), run.printable, run.typeface});
   }
   return runs;
 }
@@ -219,49 +285,80 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       return;
     }
     if (utf8.empty()) return;
-    const detail::FontMetrics& metrics = detail::metricsOf(font_);
-    const std::vector<detail::PrintedCharacter> characters =
-        detail::printedCharacters(utf8, metrics);
-
-    const TextOrigin origin =
-        originOf(characters, metrics, fontSizePt_, xMm, yMm, align, anchor);
+    const TextOrigin origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor);
     const double startX = toPoints(origin.xMm);
     const double baselineY = toPageY(origin.baselineMm);
     if (!allWritable(failure_, {{"text position x", startX}, {"text position y", baselineY}})) {
       return;
     }
+    // Counter-clockwise on the page is counter-clockwise in PDF space too:
+    // only the direction of y differs, not the side it is seen from.
+    const double radians = angleDeg * std::numbers::pi / 180;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
 
-    std::string bytes;
-    for (const detail::PrintedCharacter& character : characters) {
-      bytes += static_cast<char>(character.byte);
-    }
     std::string ops;
-    detail::appendBeginText(ops);
-    detail::appendTextFont(ops, detail::fontResourceName(font_), fontSizePt_);
-    if (angleDeg == 0) {
-      detail::appendTextPosition(ops, startX, baselineY);
-    } else {
-      // Counter-clockwise on the page is counter-clockwise in PDF space too:
-      // only the direction of y differs, not the side it is seen from.
-      const double radians = angleDeg * std::numbers::pi / 180;
-      const double cosine = std::cos(radians), sine = std::sin(radians);
-      detail::appendTextMatrix(ops, {cosine, sine, -sine, cosine, startX, baselineY});
+    double advancePt = 0;
+    bool standardFontUsed = false;
+    std::map<Typeface, std::map<uint32_t, std::string>> glyphs;
+    for (const detail::FontRun& run : drawnRuns(utf8, font_)) {
+      const RunStart start{startX + cosine * advancePt, baselineY + sine * advancePt, angleDeg,
+                           cosine, sine};
+      if (run.printable && detail::isEmbedded(run.typeface)) {
+        const detail::LoadedFont* font = detail::loadedFont(run.typeface);
+        if (!font) {
+          recordFailure(failure_, detail::fontUnavailableReason(run.typeface));
+          return;
+        }
+        const detail::ShapedRun shaped = detail::shapeRun(*font, run.text);
+        detail::appendBeginActualText(ops, detail::utf16BeHex(run.text));
+        detail::appendBeginText(ops);
+        detail::appendTextFont(ops, detail::typefaceResourceName(run.typeface), fontSizePt_);
+        appendRunPosition(ops, start);
+        appendShapedGlyphs(ops, shaped, *font, fontSizePt_);
+        detail::appendEndText(ops);
+        detail::appendEndMarkedContent(ops);
+        recordGlyphs(glyphs[run.typeface], shaped, run.text);
+        advancePt += shaped.advance * fontSizePt_ / 1000;
+        continue;
+      }
+      // The standard font, as it has always printed: characters it cannot
+      // show become "?".
+      const detail::FontMetrics& metrics = detail::metricsOf(font_);
+      const std::vector<detail::PrintedCharacter> characters = detail::printedCharacters(run.text, metrics);
+      std::string bytes;
+      for (const detail::PrintedCharacter& character : characters) {
+        bytes += static_cast<char>(character.byte);
+        if (character.printable) continue;
+        std::string reported = detail::reportedCharacter(character);
+        if (std::find(missing.begin(), missing.end(), reported) == missing.end()) {
+          missing.push_back(std::move(reported));
+        }
+      }
+      detail::appendBeginText(ops);
+      detail::appendTextFont(ops, detail::fontResourceName(font_), fontSizePt_);
+      appendRunPosition(ops, start);
+      detail::appendShowText(ops, bytes);
+      detail::appendEndText(ops);
+      standardFontUsed = true;
+      for (const int width : detail::characterWidths(characters, metrics, detail::Kerning::Without)) {
+        advancePt += width * fontSizePt_ / 1000;
+      }
     }
-    detail::appendShowText(ops, bytes);
-    detail::appendEndText(ops);
     content_ += ops;
 
-    if (std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
+    if (standardFontUsed && std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
       usedFonts_.push_back(font_);
     }
-    for (const detail::PrintedCharacter& character : characters) {
-      if (character.printable) continue;
-      std::string reported = detail::reportedCharacter(character);
-      if (std::find(missing.begin(), missing.end(), reported) == missing.end()) {
-        missing.push_back(reported);
+    for (auto& [typeface, drawn] : glyphs) {
+      std::map<uint32_t, std::string>& used = usedGlyphs_[typeface];
+      for (auto& [id, text] : drawn) {
+        std::string& mapped = used[id];
+        if (mapped.empty()) mapped = std::move(text);
       }
+    }
+    for (const std::string& reported : missing) {
       if (std::find(unprintable_.begin(), unprintable_.end(), reported) == unprintable_.end()) {
-        unprintable_.push_back(std::move(reported));
+        unprintable_.push_back(reported);
       }
     }
   });
@@ -272,9 +369,7 @@ PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xM
                                                 Align align, Anchor anchor) const {
   TextOrigin origin{xMm, yMm, 0};
   guarded(failure_, [&] {
-    const detail::FontMetrics& metrics = detail::metricsOf(font_);
-    origin = originOf(detail::printedCharacters(utf8, metrics), metrics, fontSizePt_, xMm, yMm,
-                      align, anchor);
+    origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor);
   });
   return origin;
 }
@@ -289,8 +384,7 @@ std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
       for (const std::string_view line : detail::splitAtLineBreaks(utf8)) lines.emplace_back(line);
       return;
     }
-    lines = detail::splitIntoLines(utf8, detail::metricsOf(font_), mmPerUnit(fontSizePt_),
-                                   maxWidthMm);
+    lines = detail::splitIntoLines(utf8, font_, mmPerUnit(fontSizePt_), maxWidthMm);
   });
   return lines;
 }
@@ -298,9 +392,7 @@ std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
 double PdfDocument::textWidthMm(std::string_view utf8) const {
   double widthMm = 0;
   guarded(failure_, [&] {
-    const detail::FontMetrics& metrics = detail::metricsOf(font_);
-    widthMm = static_cast<double>(advanceUnits(detail::printedCharacters(utf8, metrics), metrics)) *
-              mmPerUnit(fontSizePt_);
+    widthMm = detail::drawnAdvance(utf8, font_) * mmPerUnit(fontSizePt_);
   });
   return widthMm;
 }
@@ -308,7 +400,13 @@ double PdfDocument::textWidthMm(std::string_view utf8) const {
 Result<std::vector<uint8_t>> PdfDocument::bytes() const {
   if (!failure_.empty()) return Error{failure_};
   try {
-    return detail::singlePageFile(content_, usedFonts_);
+    std::vector<detail::EmbeddedFontData> embedded;
+    for (const auto& [typeface, glyphs] : usedGlyphs_) {
+      Result<detail::EmbeddedFontData> font = detail::embeddedFontData(typeface, glyphs);
+      if (!font) return Error{font.error()};
+      embedded.push_back(std::move(font).value());
+    }
+    return detail::singlePageFile(content_, usedFonts_, embedded);
   } catch (...) {
     return Error{"the PDF page could not be written (out of memory)"};
   }

@@ -52,15 +52,49 @@ std::string fontDictionary(Font font) {
          std::string(metricsOf(font).postScriptName) + " /Encoding /WinAnsiEncoding >>";
 }
 
+std::string reference(int number) { return std::to_string(number) + " 0 R"; }
+
+std::string stream(std::string_view dictionaryEntries, std::string_view data) {
+  std::string body = "<< /Length " + std::to_string(data.size()) + std::string(dictionaryEntries) +
+                     " >>\nstream\n";
+  body += data;
+  body += "\nendstream";
+  return body;
+}
+
+// The five objects of an embedded font, numbered from first: the composite
+// font, its descendant, the descriptor, the font program and the ToUnicode map.
+void addEmbeddedFont(ObjectWriter& writer, int first, const EmbeddedFontData& font) {
+  const int descendant = first + 1, descriptor = first + 2, program = first + 3, toUnicode = first + 4;
+  writer.add(first, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font.baseFont +
+                        " /Encoding /Identity-H /DescendantFonts [" + reference(descendant) +
+                        "] /ToUnicode " + reference(toUnicode) + " >>");
+  writer.add(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font.baseFont +
+                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                             " /FontDescriptor " + reference(descriptor) + " /W [" + font.widths +
+                             "] /CIDToGIDMap /Identity >>");
+  writer.add(descriptor, "<< /Type /FontDescriptor /FontName /" + font.baseFont + " " +
+                             font.descriptorEntries + " /FontFile2 " + reference(program) + " >>");
+  writer.add(program, stream(" /Length1 " + std::to_string(font.fontProgram.size()), font.fontProgram));
+  writer.add(toUnicode, stream("", font.toUnicode));
+}
+
 }  // namespace
 
-std::vector<uint8_t> singlePageFile(std::string_view content, const std::vector<Font>& fonts) {
+std::vector<uint8_t> singlePageFile(std::string_view content, const std::vector<Font>& fonts,
+                                    const std::vector<EmbeddedFontData>& embedded) {
   constexpr int kCatalog = 1, kPages = 2, kPage = 3, kContent = 4, kFirstFont = 5;
+  constexpr int kObjectsPerEmbeddedFont = 5;
+  const int firstEmbedded = kFirstFont + static_cast<int>(fonts.size());
 
   std::string fontResources;
   for (size_t i = 0; i < fonts.size(); ++i) {
     fontResources += " /" + std::string(fontResourceName(fonts[i])) + " " +
                      std::to_string(kFirstFont + static_cast<int>(i)) + " 0 R";
+  }
+  for (size_t i = 0; i < embedded.size(); ++i) {
+    fontResources += " /" + embedded[i].resourceName + " " +
+                     reference(firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i));
   }
 
   ObjectWriter writer;
@@ -69,12 +103,12 @@ std::vector<uint8_t> singlePageFile(std::string_view content, const std::vector<
   writer.add(kPage, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdfNumber(kPageWidthPt) +
                         " " + pdfNumber(kPageHeightPt) + "] /Resources << /Font <<" +
                         fontResources + " >> >> /Contents 4 0 R >>");
-  std::string stream = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n";
-  stream += content;
-  stream += "\nendstream";
-  writer.add(kContent, stream);
+  writer.add(kContent, stream("", content));
   for (size_t i = 0; i < fonts.size(); ++i) {
     writer.add(kFirstFont + static_cast<int>(i), fontDictionary(fonts[i]));
+  }
+  for (size_t i = 0; i < embedded.size(); ++i) {
+    addEmbeddedFont(writer, firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i), embedded[i]);
   }
   return writer.finish(kCatalog);
 }

@@ -5,10 +5,7 @@
 #include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo::pdf::detail {
-namespace {
 
-// The code point of one character, or nothing when its bytes are not a
-// well-formed UTF-8 sequence (overlong forms and surrogates included).
 std::optional<char32_t> decodeCharacter(std::string_view character) {
   if (character.empty()) return std::nullopt;
   const auto lead = static_cast<uint8_t>(character[0]);
@@ -41,8 +38,6 @@ std::optional<char32_t> decodeCharacter(std::string_view character) {
   if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return std::nullopt;
   return codePoint;
 }
-
-}  // namespace
 
 std::vector<PrintedCharacter> printedCharacters(std::string_view utf8, const FontMetrics& metrics) {
   std::vector<PrintedCharacter> printed;

@@ -27,10 +27,10 @@ describe('print files through the WebAssembly core', () => {
     expect(result.document.unprintableCharacters).toEqual([]);
   });
 
-  it('tells which characters the standard fonts cannot print', () => {
+  it('tells which characters no print font has', () => {
     const state = core.createAppState(new MapStore());
     const { currentCheque, activeTemplate, calibration } = state.snapshot();
-    const result = core.renderChequePdf({ ...currentCheque, payee: 'ශ්‍රී Lanka', amount: 5 }, activeTemplate, calibration);
+    const result = core.renderChequePdf({ ...currentCheque, payee: '中文 Lanka', amount: 5 }, activeTemplate, calibration);
     expect(result.ok && result.document.unprintableCharacters.length).toBeGreaterThan(0);
   });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +23,35 @@ enum class Font { Helvetica, HelveticaBold, CourierBold };
 
 enum class Align { Left, Center };
 
-// A stretch of text that a font either draws as given or cannot draw at all
+// What actually draws a stretch of text. A text is drawn in its standard font
+// wherever that font has the characters, so text the standard fonts can show
+// prints exactly as it always has; the rest falls back, in this order, to
+// embedded subsets of Liberation Sans (the rest of Latin, Greek, Cyrillic;
+// metric-compatible with Helvetica), Noto Sans Sinhala and Noto Sans Tamil,
+// bold for bold text.
+enum class Typeface : uint8_t {
+  Helvetica,
+  HelveticaBold,
+  CourierBold,
+  LiberationSans,
+  LiberationSansBold,
+  NotoSansSinhala,
+  NotoSansSinhalaBold,
+  NotoSansTamil,
+  NotoSansTamilBold,
+};
+
+// A stretch of text drawn in one typeface, or one that no font can draw
 // (those characters reach the page as "?").
 struct TextRun {
   std::string text;
   bool printable = true;
+  Typeface typeface = Typeface::Helvetica;
 };
 
-// The text cut into stretches the font can and cannot draw, in order; the
-// writer's own test, so callers can refuse a text before it is printed.
+// The text cut into stretches by the typeface that draws them, and stretches
+// no font can draw, in order; the writer's own test, so callers can refuse a
+// text before it is printed. Needs no font file.
 std::vector<TextRun> printableRuns(std::string_view utf8, Font font);
 enum class Anchor { Top, Middle };
 
@@ -61,10 +82,15 @@ class PdfDocument {
 
   // One line of text at (x, y): `top` puts the baseline 0.85·F below y,
   // `middle` 0.35·F (F the font size in mm); `center` moves the start left by
-  // half the advance width (no kerning); an angle (degrees, counter-clockwise)
-  // turns the text about that start. Characters the font cannot show are
-  // printed as "?" and listed by unprintableCharacters(); the call also
-  // returns those of this text, each once, for callers that report by field.
+  // half the advance width (no kerning in the standard fonts, the shaper's
+  // advances in embedded ones); an angle (degrees, counter-clockwise) turns
+  // the text about that start. The text's runs follow one another on the
+  // baseline, each in its typeface; embedded runs are shaped (conjuncts,
+  // reordered vowel signs) and carry their text for copying and search.
+  // Characters no font can show are printed as "?" and listed by
+  // unprintableCharacters(); the call also returns those of this text, each
+  // once, for callers that report by field. An embedded font that cannot be
+  // loaded makes bytes() fail, naming it.
   std::vector<std::string> text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
             Anchor anchor = Anchor::Top, double angleDeg = 0);
 
@@ -84,10 +110,11 @@ class PdfDocument {
 
   // Splits text into lines no wider than maxWidthMm at the current font and
   // size (advance widths plus kerning within a word, greedy fill, long words
-  // cut between characters).
+  // cut between characters, or between shaped clusters in embedded fonts).
   std::vector<std::string> splitTextToSize(std::string_view utf8, double maxWidthMm) const;
 
-  // The advance width of a text at the current font and size, without kerning.
+  // The advance width of a text at the current font and size, as text()
+  // draws it. A font that is not loaded yet is measured roughly.
   double textWidthMm(std::string_view utf8) const;
 
   // Characters met in text() that the standard fonts cannot show, each once,
@@ -102,6 +129,8 @@ class PdfDocument {
   Font font_ = Font::Helvetica;
   double fontSizePt_ = 12;
   std::vector<Font> usedFonts_;
+  // Per embedded typeface, the glyphs drawn and the text each stands for.
+  std::map<Typeface, std::map<uint32_t, std::string>> usedGlyphs_;
   std::vector<std::string> unprintable_;
   mutable std::string failure_;  // splitTextToSize (const) can meet a bad width too
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,20 @@ void appendTextPosition(std::string& out, double x, double y);           // Td
 void appendTextMatrix(std::string& out, const Matrix& m);                // Tm
 // Shows WinAnsiEncoding bytes, escaped as a PDF literal string.
 void appendShowText(std::string& out, std::string_view winAnsiBytes);    // Tj
+
+
+// A glyph of an embedded font in a TJ array, drawn after the text position
+// moves left by `adjustment` thousandths of the font size (0: not at all).
+struct PositionedGlyph {
+  double adjustment;
+  uint32_t glyph;
+};
+void appendShowGlyphs(std::string& out, std::span<const PositionedGlyph> glyphs);  // TJ
+void appendTextRise(std::string& out, double risePt);                              // Ts
+
+// Marked content whose text is given in full (UTF-16BE in hex): readers copy
+// and search that text rather than the glyphs' own mappings.
+void appendBeginActualText(std::string& out, std::string_view utf16BeHex);  // BDC
+void appendEndMarkedContent(std::string& out);                              // EMC
 
 }  // namespace ledrimo::pdf::detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,11 @@ struct PrintedCharacter {
   uint8_t byte;           // its WinAnsiEncoding byte, or '?' when the font cannot show it
   bool printable;
 };
+
+// The code point of one character (as splitCharacters gives it), or nothing
+// when its bytes are not a well-formed UTF-8 sequence (overlong forms and
+// surrogates included).
+std::optional<char32_t> decodeCharacter(std::string_view character);
 
 // The characters of a UTF-8 text as they are printed in a font.
 std::vector<PrintedCharacter> printedCharacters(std::string_view utf8, const FontMetrics& metrics);
