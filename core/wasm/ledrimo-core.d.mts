@@ -135,10 +135,6 @@ export interface RawCoreModule {
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
   printableRuns(field: string, text: string): { text: string; printable: boolean }[];
-  /** JSON list of the font file names the texts (JSON list) need and the core lacks. */
-  printFontsNeeded(textsJson: string): string;
-  /** Empty text when the font was taken, else the error text. */
-  addPrintFont(fileName: string, bytes: Uint8Array): string;
   /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
   chequeLayout(chequeJson: string, templateJson: string, calibrationJson: string, applyShift: boolean): string;
   /**
