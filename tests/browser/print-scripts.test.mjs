@@ -124,7 +124,7 @@ describe('Sinhala and Tamil payees in the window', { timeout: 300000 }, () => {
         const session = await context.newCDPSession(page);
         await session.send('DOM.enable');
         await session.send('CSS.enable');
-        for (const selector of ['#payee', '.preview-column [data-testid="preview-payee"] mark']) {
+        for (const selector of ['.preview-column [data-testid="preview-payee"]', '#payee']) {
           const fonts = await usedFonts(session, selector);
           const scriptFace = fonts.find((font) => font.familyName === family);
           assert.ok(scriptFace, `${selector}: drawn with ${JSON.stringify(fonts)}`);
