@@ -93,6 +93,53 @@ describe('Sinhala and Tamil payees in the window', { timeout: 300000 }, () => {
     }
   });
 
+  it('draws Sinhala words at once, and splits them where the paper does once their font arrived', async () => {
+    const app = await openApp(browser);
+    try {
+      const { page, context } = app;
+      await context.addInitScript(printingBridge);
+      await app.reload();
+      // The font is held back until the test lets it through.
+      let release;
+      const released = new Promise((resolve) => (release = resolve));
+      await page.route('**/NotoSansSinhala-Regular.ttf', async (route) => {
+        await released;
+        await route.continue();
+      });
+      // Marks and the joiner make the rough measure (half an em a character) twice too wide.
+      const words = 'ශ්‍රී '.repeat(16).trim();
+      await page.locator('#amount').pressSequentially('2500');
+      await page.locator('#amount-words').fill(words);
+      const previewLines = () =>
+        page.locator('.preview-column [data-testid="preview-words-line"]').evaluateAll((lines) => lines.map((line) => line.textContent));
+      const early = await previewLines();
+      assert.equal(early.join(' '), `** ${words} **`, 'drawn before the font came');
+
+      release();
+      await page.waitForFunction(
+        (before) => JSON.stringify([...document.querySelectorAll('.preview-column [data-testid="preview-words-line"]')].map((line) => line.textContent)) !== before,
+        JSON.stringify(early),
+      );
+      const settled = await previewLines();
+
+      await page.locator('#payee').fill('Lanka Hospitals PLC');
+      await page.locator('[data-testid="toolbar-print"]').click();
+      await page.waitForFunction(() => document.querySelector('[data-testid="printer-select"]')?.value === 'TESTQ');
+      await page.getByTestId('print-now').click();
+      await page.getByTestId('print-status').filter({ hasText: 'Sent to printer TESTQ' }).waitFor();
+      const pdf = join(work, 'words.pdf');
+      writeFileSync(pdf, Uint8Array.from(await page.evaluate(() => window.__sent[0])));
+      const printed = execFileSync('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' })
+        .split('\n')
+        .filter((line) => line.includes('ශ්‍රී'));
+      assert.deepEqual(settled, printed, 'the preview splits the words where the paper does');
+      assert.notDeepEqual(early, settled, 'the rough split before the font came was redrawn');
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
   for (const [script, payee, file, family] of [
     ['Sinhala', SINHALA, 'NotoSansSinhala-Regular.ttf', 'Noto Sans Sinhala'],
     ['Tamil', TAMIL, 'NotoSansTamil-Regular.ttf', 'Noto Sans Tamil'],
