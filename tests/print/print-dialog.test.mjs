@@ -53,6 +53,26 @@ function pageSizeOf(pdf) {
   return /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info).slice(1).map(Number);
 }
 
+// CUPS keeps each job's document in its spool (d<job>-<document>) after printing.
+const spool = outFolder && join(outFolder, '..', 'spool');
+const queuedDocuments = () => readdirSync(spool).filter((name) => /^d\d+-\d+$/.test(name)).sort();
+
+/** A PDF's page as grey pixels at 100 dpi. */
+function greyPage(pdf) {
+  const pgm = execFileSync('pdftoppm', ['-r', '100', '-gray', '-singlefile', pdf], { maxBuffer: 64 << 20 });
+  const [header, width, height] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(pgm.subarray(0, 40).toString('latin1'));
+  return { width: Number(width), height: Number(height), pixels: pgm.subarray(header.length) };
+}
+
+/** How many pixels of two one-page PDFs differ clearly (edges may shift by a shade). */
+function differingPixels(a, b) {
+  const [one, two] = [greyPage(a), greyPage(b)];
+  assert.deepEqual([one.width, one.height], [two.width, two.height]);
+  let count = 0;
+  for (let i = 0; i < one.pixels.length; i += 1) if (Math.abs(one.pixels[i] - two.pixels[i]) > 96) count += 1;
+  return { count, total: one.pixels.length };
+}
+
 const stored = async (driver) => (await inPage(driver, 'return window.__LEDRIMO_BRIDGE__.store.getAll();')).value;
 
 describe('printing from the desktop window', { timeout: 300000 }, () => {
@@ -157,8 +177,12 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
   });
 
   // Sinhala and Tamil shaped from the embedded Noto subsets, "ā" from Liberation Sans.
+  // cups-pdf turns every job into PostScript (pdftops) and back (Ghostscript),
+  // which keeps the glyphs but drops the embedded fonts' ToUnicode maps, so its
+  // file cannot be read back as text. What the window put on the queue is read
+  // from CUPS's copy of the job; what came out must look exactly like it.
   for (const payee of ['ශ්‍රී ලංකා ටෙලිකොම්', 'இலங்கை வங்கி', 'Amāna Bank']) {
-    it(`prints the payee "${payee}" onto the queue so that it reads back as typed`, async () => {
+    it(`prints the payee "${payee}" onto the queue as typed`, async () => {
       const host = await startHost(home.env);
       try {
         const { driver } = host;
@@ -172,14 +196,21 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
         await driver.wait(async () => (await select.getAttribute('value')) === queue, 20000, `${queue} not listed`);
 
         const before = printedFiles();
+        const jobsBefore = queuedDocuments();
         await css('[data-testid="print-now"]').click();
         const status = css('[data-testid="print-status"]');
         await driver.wait(async () => /^Sent to printer|error|fail|Cannot/i.test(await status.getText()), 30000);
         assert.match(await status.getText(), /^Sent to printer/);
         const output = await waitForNewFile(before, driver);
-        const text = execFileSync('pdftotext', ['-enc', 'UTF-8', output, '-'], { encoding: 'utf8' });
+        const queued = queuedDocuments().filter((name) => !jobsBefore.includes(name));
+        assert.equal(queued.length, 1, 'CUPS keeps one new job document');
+        const sent = join(spool, queued[0]);
+
+        const text = execFileSync('pdftotext', ['-enc', 'UTF-8', sent, '-'], { encoding: 'utf8' });
         const starred = text.split('\n').filter((line) => line.startsWith('** ') && line.endsWith(' **'));
-        assert.ok(starred.includes(`** ${payee} **`), `pdftotext reads the payee lines as ${JSON.stringify(starred)}`);
+        assert.ok(starred.includes(`** ${payee} **`), `pdftotext reads the queued job's payee lines as ${JSON.stringify(starred)}`);
+        const differing = differingPixels(sent, output);
+        assert.ok(differing.count < 50, `${differing.count} of ${differing.total} pixels of the printed page differ from the job`);
       } finally {
         await host.quit();
       }
