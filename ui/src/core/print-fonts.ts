@@ -61,6 +61,17 @@ function loadFont(core: LedrimoCore, fileName: PrintFontFile, fetchFont: FontFet
   return load;
 }
 
+/** Hands one font file to the core; rejects with a message naming it. */
+export function loadPrintFont(core: LedrimoCore, fileName: PrintFontFile, fetchFont: FontFetcher = fetchBundledFont): Promise<void> {
+  return loadFont(core, fileName, fetchFont);
+}
+
+/** The font file a render was refused for, when the core's error names one it has not been given. */
+export function fontMissingIn(error: string): PrintFontFile | null {
+  if (!error.includes('not loaded')) return null;
+  return (Object.keys(PRINT_FONT_URLS) as PrintFontFile[]).find((fileName) => error.includes(fileName)) ?? null;
+}
+
 /**
  * Makes sure the core holds every font the texts print with. Resolves once
  * they are loaded; rejects with a message naming the font that failed.

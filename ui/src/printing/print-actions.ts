@@ -6,7 +6,7 @@ import type { LedrimoCore, RenderResult } from '../core/core';
 import type { CalibrationSettings, ChequeData, ChequeTemplate, PrintDocument } from '../core/types';
 import { nativeBridge, printPdfDialog, printPdfDirect } from '../bridge/native';
 import type { PrintChoices } from '../core/core';
-import { ensurePrintFonts, type FontFetcher } from '../core/print-fonts';
+import { ensurePrintFonts, fontMissingIn, loadPrintFont, type FontFetcher } from '../core/print-fonts';
 
 export type PrintState = 'idle' | 'printing' | 'success' | 'error';
 
@@ -71,14 +71,28 @@ function typedTexts(action: PrintAction, { data, template }: PrintInputs): strin
   return isTestSheet(action) ? [template.name ?? ''] : [data.payee ?? '', data.amountInWords ?? ''];
 }
 
-function buildFile(action: PrintAction, inputs: PrintInputs): PrintDocument {
+function render(action: PrintAction, inputs: PrintInputs): RenderResult {
   const { core, data, template, calibration, choices } = inputs;
-  const result: RenderResult =
-    isTestSheet(action)
-      ? core.renderTestSheetPdf(template, calibration, choices.feedStyle, action === 'rulerTest', choices.trayAlignment)
-      : core.renderChequePdf(data, template, calibration, choices.feedStyle, choices.trayAlignment);
-  if (!result.ok) throw new Error(result.error);
-  return result.document;
+  return isTestSheet(action)
+    ? core.renderTestSheetPdf(template, calibration, choices.feedStyle, action === 'rulerTest', choices.trayAlignment)
+    : core.renderChequePdf(data, template, calibration, choices.feedStyle, choices.trayAlignment);
+}
+
+/**
+ * Loads the fonts the typed texts need, then builds the file. The core names
+ * the regular faces a text needs; a face it prints in besides (a test
+ * sheet's bold heading) is named by the refused render and loaded then.
+ */
+async function buildFile(action: PrintAction, inputs: PrintInputs, fetchFont?: FontFetcher): Promise<PrintDocument> {
+  await ensurePrintFonts(inputs.core, typedTexts(action, inputs), fetchFont);
+  for (let attempt = 0; ; attempt += 1) {
+    const result = render(action, inputs);
+    if (result.ok) return result.document;
+    // Six files at most; a font that stays missing once given ends the loop.
+    const missing = attempt < 6 ? fontMissingIn(result.error) : null;
+    if (!missing) throw new Error(result.error);
+    await loadPrintFont(inputs.core, missing, fetchFont);
+  }
 }
 
 /** A file ready to send, or the status that refuses the action before anything is sent. */
@@ -96,8 +110,7 @@ export async function preparePrintFile(
   fetchFont?: FontFetcher,
 ): Promise<PreparedFile> {
   try {
-    await ensurePrintFonts(inputs.core, typedTexts(action, inputs), fetchFont);
-    const file = buildFile(action, inputs);
+    const file = await buildFile(action, inputs, fetchFont);
     if (file.unprintableNotice) return { ok: false, status: { state: 'error', message: file.unprintableNotice } };
     return { ok: true, file };
   } catch (error) {
