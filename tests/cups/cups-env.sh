@@ -6,6 +6,8 @@
 #                  CUPS_SERVER          127.0.0.1:PORT, for lp, lpstat, lpadmin
 #                  CUPS_STATEDIR        the server's state folder (lpadmin needs it)
 #                  LEDRIMO_CUPS_OUT     the folder where cups-pdf writes its PDFs
+#                  LEDRIMO_CUPS_SPOOL   the server's spool, which keeps each job's
+#                                       file as submitted (d00001-001, …)
 #                  LEDRIMO_CUPS_QUEUE   the queue's name (PDFQ)
 #   cups_stop    stops that cupsd and removes its folder.
 #
@@ -52,6 +54,7 @@ SystemGroup root
 CONF
   cat >"$base/etc/cupsd.conf" <<CONF
 LogLevel warn
+PreserveJobFiles Yes
 Listen 127.0.0.1:$port
 Browsing No
 DefaultShared No
@@ -166,7 +169,7 @@ cups_start() {
     cups_stop
     return 1
   fi
-  export LEDRIMO_CUPS_OUT="$base/out" LEDRIMO_CUPS_QUEUE=PDFQ
+  export LEDRIMO_CUPS_OUT="$base/out" LEDRIMO_CUPS_QUEUE=PDFQ LEDRIMO_CUPS_SPOOL="$base/spool"
 }
 
 cups_stop() {
@@ -179,5 +182,5 @@ cups_stop() {
     rm -rf -- "$LEDRIMO_CUPS_BASE"
   fi
   LEDRIMO_CUPS_BASE=""
-  unset CUPS_SERVER CUPS_STATEDIR LEDRIMO_CUPS_OUT LEDRIMO_CUPS_QUEUE
+  unset CUPS_SERVER CUPS_STATEDIR LEDRIMO_CUPS_OUT LEDRIMO_CUPS_QUEUE LEDRIMO_CUPS_SPOOL
 }
