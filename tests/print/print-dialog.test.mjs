@@ -53,8 +53,8 @@ function pageSizeOf(pdf) {
   return /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info).slice(1).map(Number);
 }
 
-// CUPS keeps each job's document in its spool (d<job>-<document>) after printing.
-const spool = outFolder && join(outFolder, '..', 'spool');
+// CUPS keeps each job's document, as submitted, in its spool (d<job>-<document>).
+const spool = process.env.LEDRIMO_CUPS_SPOOL;
 const queuedDocuments = () => readdirSync(spool).filter((name) => /^d\d+-\d+$/.test(name)).sort();
 
 /** A PDF's page as grey pixels at 100 dpi. */
