@@ -109,26 +109,31 @@ std::string scaled(int value, unsigned unitsPerEm) {
   return pdfNumber(static_cast<double>(value) * 1000.0 / unitsPerEm);
 }
 
-std::string descriptorEntries(const LoadedFont& font, bool bold) {
-  hb_position_t ascender = 0, descender = 0, capHeight = 0;
-  hb_ot_metrics_get_position_with_fallback(font.font, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascender);
-  hb_ot_metrics_get_position_with_fallback(font.font, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descender);
-  hb_ot_metrics_get_position_with_fallback(font.font, HB_OT_METRICS_TAG_CAP_HEIGHT, &capHeight);
-  // The font's bounding box: the head table's, read from the face.
-  hb_blob_t* head = hb_face_reference_table(font.face, HB_TAG('h', 'e', 'a', 'd'));
+// A signed 16-bit number of one of the font's tables; 0 when the table is
+// shorter.
+int tableNumber(hb_face_t* face, hb_tag_t tag, unsigned offset) {
+  hb_blob_t* table = hb_face_reference_table(face, tag);
   unsigned length = 0;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &length));
-  auto signed16 = [&](unsigned at) {
-    return at + 1 < length ? static_cast<int16_t>((bytes[at] << 8) | bytes[at + 1]) : 0;
-  };
-  const int xMin = signed16(36), yMin = signed16(38), xMax = signed16(40), yMax = signed16(42);
-  hb_blob_destroy(head);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(table, &length));
+  const int value = offset + 1 < length ? static_cast<int16_t>((bytes[offset] << 8) | bytes[offset + 1]) : 0;
+  hb_blob_destroy(table);
+  return value;
+}
+
+std::string descriptorEntries(const LoadedFont& font, bool bold) {
+  hb_font_extents_t extents{};
+  hb_font_get_h_extents(font.font, &extents);
+  // The bounding box from the head table, the capital height from OS/2.
+  const hb_tag_t head = HB_TAG('h', 'e', 'a', 'd'), os2 = HB_TAG('O', 'S', '/', '2');
+  const int xMin = tableNumber(font.face, head, 36), yMin = tableNumber(font.face, head, 38);
+  const int xMax = tableNumber(font.face, head, 40), yMax = tableNumber(font.face, head, 42);
+  const int capHeight = tableNumber(font.face, os2, 88);
   const unsigned upem = font.unitsPerEm;
   // Flags 4: symbolic, as every font with its own glyph ids is to a reader.
   return "/Flags 4 /FontBBox [" + scaled(xMin, upem) + " " + scaled(yMin, upem) + " " +
          scaled(xMax, upem) + " " + scaled(yMax, upem) + "] /ItalicAngle 0 /Ascent " +
-         scaled(ascender, upem) + " /Descent " + scaled(descender, upem) + " /CapHeight " +
-         scaled(capHeight, upem) + " /StemV " + (bold ? "140" : "80");
+         scaled(extents.ascender, upem) + " /Descent " + scaled(extents.descender, upem) +
+         " /CapHeight " + scaled(capHeight, upem) + " /StemV " + (bold ? "140" : "80");
 }
 
 bool isBold(Typeface typeface) {

@@ -45,6 +45,9 @@ export type PrintFontFile =
   | 'NotoSansTamil-Regular.ttf'
   | 'NotoSansTamil-Bold.ttf';
 
+/** A text to print: plain text prints in Helvetica, `bold` in Helvetica-Bold (a test sheet's heading). */
+export type PrintedText = string | { text: string; bold: true };
+
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';
 
@@ -98,7 +101,7 @@ export interface LedrimoCore {
     trayAlignment?: string,
   ): RenderResult;
   /** The font files these texts need that the core has not been given yet; empty when none is missing. */
-  printFontsNeeded(texts: readonly string[]): PrintFontFile[];
+  printFontsNeeded(texts: readonly PrintedText[]): PrintFontFile[];
   /** Hands a font file's bytes to the core; null when taken, else why not. */
   addPrintFont(fileName: PrintFontFile, bytes: Uint8Array): string | null;
   /** A field's text cut into what the print can and cannot draw (for marking it on screen). */

@@ -2,7 +2,7 @@
 // files are large, and most cheques are Latin, so the window starts without
 // them and fetches each the first time a payee or a template name asks for it.
 
-import type { LedrimoCore, PrintFontFile } from './core';
+import type { LedrimoCore, PrintedText, PrintFontFile } from './core';
 import liberationSansRegular from '@print-fonts/LiberationSans-Regular.ttf?url';
 import liberationSansBold from '@print-fonts/LiberationSans-Bold.ttf?url';
 import notoSinhalaRegular from '@noto-fonts/NotoSansSinhala-Regular.ttf?url';
@@ -61,24 +61,13 @@ function loadFont(core: LedrimoCore, fileName: PrintFontFile, fetchFont: FontFet
   return load;
 }
 
-/** Hands one font file to the core; rejects with a message naming it. */
-export function loadPrintFont(core: LedrimoCore, fileName: PrintFontFile, fetchFont: FontFetcher = fetchBundledFont): Promise<void> {
-  return loadFont(core, fileName, fetchFont);
-}
-
-/** The font file a render was refused for, when the core's error names one it has not been given. */
-export function fontMissingIn(error: string): PrintFontFile | null {
-  if (!error.includes('not loaded')) return null;
-  return (Object.keys(PRINT_FONT_URLS) as PrintFontFile[]).find((fileName) => error.includes(fileName)) ?? null;
-}
-
 /**
  * Makes sure the core holds every font the texts print with. Resolves once
  * they are loaded; rejects with a message naming the font that failed.
  */
 export async function ensurePrintFonts(
   core: LedrimoCore,
-  texts: readonly string[],
+  texts: readonly PrintedText[],
   fetchFont: FontFetcher = fetchBundledFont,
 ): Promise<void> {
   const needed = core.printFontsNeeded(texts);

@@ -41,7 +41,7 @@ const pdfText = (bytes: Uint8Array, name: string) => {
 describe('preparing a file loads the fonts it prints with', () => {
   it.each<[PrintAction, string, string, string, PrintFontFile]>([
     ['printCheque', 'இலங்கை வங்கி', 'Standard', '** இலங்கை வங்கி **', 'NotoSansTamil-Regular.ttf'],
-    // The heading is bold: its face is loaded although the text's question names only the regular one.
+    // The heading is bold: its bold face is the one loaded.
     ['testSheet', 'Lanka Hospitals', 'Amāna Bank', 'ALIGNMENT TEST: Amāna Bank', 'LiberationSans-Bold.ttf'],
     ['testSheet', 'Lanka Hospitals', 'ශ්‍රී ලංකා බැංකුව', 'ALIGNMENT TEST: ශ්‍රී ලංකා බැංකුව', 'NotoSansSinhala-Bold.ttf'],
   ])('%s with payee %s and template %s reads back as typed', async (action, payee, name, expected, face) => {
@@ -49,8 +49,7 @@ describe('preparing a file loads the fonts it prints with', () => {
     const { asked, fetchFont } = packageFonts();
     const prepared = await preparePrintFile(action, inputs, fetchFont);
     if (!prepared.ok) throw new Error(prepared.status.message);
-    expect(asked).toContain(face);
-    expect(new Set(asked).size, 'each file fetched once').toBe(asked.length);
+    expect(asked, 'only the face the file prints with, once').toEqual([face]);
     expect(pdfText(prepared.file.bytes, `${action}-${name}`)).toContain(expected);
   });
 

@@ -2,11 +2,11 @@
 // service (or, in a plain browser, open it in a new tab), and say what
 // happened in the words the status line shows.
 
-import type { LedrimoCore, RenderResult } from '../core/core';
+import type { LedrimoCore, PrintedText, RenderResult } from '../core/core';
 import type { CalibrationSettings, ChequeData, ChequeTemplate, PrintDocument } from '../core/types';
 import { nativeBridge, printPdfDialog, printPdfDirect } from '../bridge/native';
 import type { PrintChoices } from '../core/core';
-import { ensurePrintFonts, fontMissingIn, loadPrintFont, type FontFetcher } from '../core/print-fonts';
+import { ensurePrintFonts, type FontFetcher } from '../core/print-fonts';
 
 export type PrintState = 'idle' | 'printing' | 'success' | 'error';
 
@@ -67,8 +67,9 @@ export function busyStatus(action: PrintAction, printer: string): PrintStatus {
 const isTestSheet = (action: PrintAction) => action === 'testSheet' || action === 'rulerTest';
 
 /** The texts of the action's file that the user typed, which alone may need more than the standard fonts. */
-function typedTexts(action: PrintAction, { data, template }: PrintInputs): string[] {
-  return isTestSheet(action) ? [template.name ?? ''] : [data.payee ?? '', data.amountInWords ?? ''];
+function typedTexts(action: PrintAction, { data, template }: PrintInputs): PrintedText[] {
+  // A test sheet's heading names the template in bold.
+  return isTestSheet(action) ? [{ text: template.name ?? '', bold: true }] : [data.payee ?? '', data.amountInWords ?? ''];
 }
 
 function render(action: PrintAction, inputs: PrintInputs): RenderResult {
@@ -78,21 +79,12 @@ function render(action: PrintAction, inputs: PrintInputs): RenderResult {
     : core.renderChequePdf(data, template, calibration, choices.feedStyle, choices.trayAlignment);
 }
 
-/**
- * Loads the fonts the typed texts need, then builds the file. The core names
- * the regular faces a text needs; a face it prints in besides (a test
- * sheet's bold heading) is named by the refused render and loaded then.
- */
+/** Loads the fonts the typed texts need, then builds the file. */
 async function buildFile(action: PrintAction, inputs: PrintInputs, fetchFont?: FontFetcher): Promise<PrintDocument> {
   await ensurePrintFonts(inputs.core, typedTexts(action, inputs), fetchFont);
-  for (let attempt = 0; ; attempt += 1) {
-    const result = render(action, inputs);
-    if (result.ok) return result.document;
-    // Six files at most; a font that stays missing once given ends the loop.
-    const missing = attempt < 6 ? fontMissingIn(result.error) : null;
-    if (!missing) throw new Error(result.error);
-    await loadPrintFont(inputs.core, missing, fetchFont);
-  }
+  const result = render(action, inputs);
+  if (!result.ok) throw new Error(result.error);
+  return result.document;
 }
 
 /** A file ready to send, or the status that refuses the action before anything is sent. */
