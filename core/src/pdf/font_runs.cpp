@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -66,13 +67,14 @@ std::vector<Cluster> characterClusters(std::string_view utf8) {
   return clusters;
 }
 
+bool standardFontShows(std::optional<char32_t> codePoint, const FontMetrics& metrics) {
+  const std::optional<uint8_t> byte = codePoint ? winAnsiByte(*codePoint) : std::nullopt;
+  return byte && metrics.widths[*byte] != kNoGlyph;
+}
+
 bool standardFontHas(const Cluster& cluster, const FontMetrics& metrics) {
-  for (const std::optional<char32_t>& codePoint : cluster.codePoints) {
-    if (!codePoint) return false;
-    const std::optional<uint8_t> byte = winAnsiByte(*codePoint);
-    if (!byte || metrics.widths[*byte] == kNoGlyph) return false;
-  }
-  return true;
+  return std::all_of(cluster.codePoints.begin(), cluster.codePoints.end(),
+                     [&](std::optional<char32_t> codePoint) { return standardFontShows(codePoint, metrics); });
 }
 
 bool embeddedFontHas(const Cluster& cluster, Typeface typeface) {
@@ -104,6 +106,18 @@ Typeface standardTypeface(Font font) {
 
 std::vector<FontRun> fontRuns(std::string_view utf8, Font font) {
   std::vector<FontRun> runs;
+  if (utf8.empty()) return runs;
+  // Most texts are Latin-1: one run, found without the Unicode tables (the
+  // standard fonts have no combining marks, so no character there joins
+  // another's cluster).
+  const FontMetrics& metrics = metricsOf(font);
+  const std::vector<std::string_view> characters = splitCharacters(utf8);
+  if (std::all_of(characters.begin(), characters.end(), [&](std::string_view character) {
+        return standardFontShows(decodeCharacter(character), metrics);
+      })) {
+    runs.push_back({utf8, standardTypeface(font), true});
+    return runs;
+  }
   for (const Cluster& cluster : characterClusters(utf8)) {
     const std::optional<Typeface> typeface = typefaceOf(cluster, font);
     const FontRun next{cluster.text, typeface.value_or(standardTypeface(font)), typeface.has_value()};
