@@ -37,8 +37,10 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
     }, initial);
     await app.reload();
     return {
-      answer: (command, how, value) =>
-        page.evaluate(
+      // The window sends its requests from effects: wait until this one is out.
+      answer: async (command, how, value) => {
+        await page.waitForFunction((name) => window.__pending.some((call) => call.command === name), command);
+        return page.evaluate(
           ([command, how, value]) => {
             const index = window.__pending.findIndex((call) => call.command === command);
             if (index < 0) throw new Error(`no pending ${command}`);
@@ -47,7 +49,8 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
             else call.reject(value === null ? undefined : new Error(value));
           },
           [command, how, value],
-        ),
+        );
+      },
       stored: (key) => page.evaluate((name) => window.__stored[name], key),
       /** The commands sent so far, printer-list requests left out. */
       printCommands: () => page.evaluate(() => window.__calls.map((call) => call.command).filter((command) => command !== 'get_system_printers')),
