@@ -6,7 +6,6 @@
 #include <exception>
 #include <initializer_list>
 #include <numbers>
-#include <numeric>
 
 #include "detail/content_operators.hpp"
 #include "detail/embedded_font_data.hpp"
