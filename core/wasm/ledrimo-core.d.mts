@@ -140,8 +140,9 @@ export interface RawCoreModule {
   /**
    * The print fonts the texts need that the core has not been given yet, as a
    * JSON list of file names ("NotoSansSinhala-Regular.ttf"). textsJson is a
-   * JSON list whose items are strings (printed in Helvetica) or
-   * {"text": string, "bold": true} (Helvetica-Bold, the test sheets' heading).
+   * JSON list whose items are {"field": "payee" | "amountInWords" |
+   * "templateName", "text": string} (printed in that field's font) or bare
+   * strings (printed in Helvetica).
    */
   printFontsNeeded(textsJson: string): string;
   /** Hands a print font's file to the core: "" when taken, else the reason. */

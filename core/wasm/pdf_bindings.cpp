@@ -112,8 +112,9 @@ std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
 }
 
 // The print fonts that texts need and the core has not been given yet, as a
-// JSON list of file names. Each text is a string (printed in Helvetica) or
-// {"text": …, "bold": true} (Helvetica-Bold: the test sheets' heading).
+// JSON list of file names. Each item is a printed field's text,
+// {"field": "payee" | "amountInWords" | "templateName", "text": …}, printed
+// in that field's font; a bare string is printed in Helvetica.
 std::string printFontsNeededJs(std::string textsJson) {
   std::vector<pdf::PrintedText> texts;
   const Json parsed = parsedJson(textsJson);
@@ -122,8 +123,12 @@ std::string printFontsNeededJs(std::string textsJson) {
       if (item.is_string()) {
         texts.push_back({item.get<std::string>(), pdf::Font::Helvetica});
       } else if (item.is_object() && item.contains("text") && item["text"].is_string()) {
-        const bool bold = item.contains("bold") && item["bold"].is_boolean() && item["bold"].get<bool>();
-        texts.push_back({item["text"].get<std::string>(), bold ? pdf::Font::HelveticaBold : pdf::Font::Helvetica});
+        const std::optional<PrintedField> field =
+            item.contains("field") && item["field"].is_string()
+                ? parsePrintedField(item["field"].get<std::string>())
+                : std::nullopt;
+        texts.push_back({item["text"].get<std::string>(),
+                         field ? printedFieldFont(*field) : pdf::Font::Helvetica});
       }
     }
   }

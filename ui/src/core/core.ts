@@ -45,8 +45,8 @@ export type PrintFontFile =
   | 'NotoSansTamil-Regular.ttf'
   | 'NotoSansTamil-Bold.ttf';
 
-/** A text to print: plain text prints in Helvetica, `bold` in Helvetica-Bold (a test sheet's heading). */
-export type PrintedText = string | { text: string; bold: true };
+/** A text to print: a field's text prints in that field's font, a bare string in Helvetica. */
+export type PrintedText = string | { field: PrintedField; text: string };
 
 export type * from './types';
 export { AppState, type AppStateOptions } from './app-state';

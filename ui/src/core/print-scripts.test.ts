@@ -89,6 +89,7 @@ describe('print fonts in the WebAssembly core', () => {
     expect(raw.addPrintFont('NotoSansTamil-Bold.ttf', new Uint8Array([1, 2, 3]))).toBe(
       'the print font NotoSansTamil-Bold.ttf differs from the one this program was built with',
     );
-    expect(JSON.parse(raw.printFontsNeeded(JSON.stringify([{ text: 'இலங்கை', bold: true }])))).toEqual(['NotoSansTamil-Bold.ttf']);
+    // A template name prints in bold.
+    expect(JSON.parse(raw.printFontsNeeded(JSON.stringify([{ field: 'templateName', text: 'இலங்கை' }])))).toEqual(['NotoSansTamil-Bold.ttf']);
   });
 });

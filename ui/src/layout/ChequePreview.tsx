@@ -35,7 +35,10 @@ function fieldStyle(field: LaidField, layout: ChequeLayout) {
 /** Draws the cheque: background, pre-printed form and date boxes, then crossing and data. */
 export function ChequePreview({ data, template, calibration, shift }: ChequePreviewProps) {
   const core = useCore();
-  usePrintFonts([data.payee, data.amountInWords]);
+  usePrintFonts([
+    { field: 'payee', text: data.payee },
+    { field: 'amountInWords', text: data.amountInWords },
+  ]);
   const layout = core.chequeLayout(data, template, calibration, shift);
   const { payee, amountInWords, amount } = layout;
   const bgImage = template.bgImage ?? '';

@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
+import type { PrintedText } from '../core/core';
 import { useCore } from '../core/context';
 import { ensurePrintFonts } from '../core/print-fonts';
 
@@ -8,12 +9,12 @@ import { ensurePrintFonts } from '../core/print-fonts';
  * so the drawing never waits, and the redraw puts the words' line breaks and
  * the centring where the paper has them.
  */
-export function usePrintFonts(texts: readonly string[]): void {
+export function usePrintFonts(texts: readonly PrintedText[]): void {
   const core = useCore();
   const [, setArrivals] = useState(0);
   // While a font is missing, every change of the texts asks again (a load
   // under way is shared), so a failed fetch is retried at the next keystroke.
-  const asking = core.printFontsNeeded(texts).length > 0 ? texts.join('\n') : null;
+  const asking = core.printFontsNeeded(texts).length > 0 ? JSON.stringify(texts) : null;
   useEffect(() => {
     if (asking === null) return;
     let shown = true;

@@ -68,8 +68,12 @@ const isTestSheet = (action: PrintAction) => action === 'testSheet' || action ==
 
 /** The texts of the action's file that the user typed, which alone may need more than the standard fonts. */
 function typedTexts(action: PrintAction, { data, template }: PrintInputs): PrintedText[] {
-  // A test sheet's heading names the template in bold.
-  return isTestSheet(action) ? [{ text: template.name ?? '', bold: true }] : [data.payee ?? '', data.amountInWords ?? ''];
+  return isTestSheet(action)
+    ? [{ field: 'templateName', text: template.name ?? '' }]
+    : [
+        { field: 'payee', text: data.payee ?? '' },
+        { field: 'amountInWords', text: data.amountInWords ?? '' },
+      ];
 }
 
 function render(action: PrintAction, inputs: PrintInputs): RenderResult {
