@@ -60,6 +60,8 @@ int main() {
     const double load = timeMs([&] { state.emplace(AppState::load(store)); });
     size_t due = 0;
     const double counts = timeMs([&] { due = state->dueCount(); });
+    // Every redraw asks again; the records and the day are unchanged.
+    const double countsAgain = timeMs([&] { due = state->dueCount(); });
     const double writeBack = timeMs([&] { state->writeBackAfterStart(); });
     ChequeData cheque = state->currentCheque();
     cheque.payee = "Bench Payee";
@@ -68,8 +70,8 @@ int main() {
     const double save = timeMs([&] { state->onSaveCheque(); });
     std::printf(
         "native, %zu records (%.1f MB stored): start %.1f ms, counts %.1f ms (due %zu), "
-        "write-back %.1f ms, one save %.1f ms, peak resident %.0f MiB\n",
-        count, static_cast<double>(text.size()) / 1e6, load, counts, due, writeBack, save,
+        "again %.3f ms, write-back %.1f ms, one save %.1f ms, peak resident %.0f MiB\n",
+        count, static_cast<double>(text.size()) / 1e6, load, counts, due, countsAgain, writeBack, save,
         static_cast<double>(maxResidentKiB()) / 1024);
   }
   return 0;

@@ -223,6 +223,26 @@ TEST_F(AppStateTest, SavingTwiceAddsOneRecordThenUpdatesIt) {
   EXPECT_EQ(recordsText(state.records()), store.get(kRecordsKey));
 }
 
+// The counts are kept between redraws; a new day or a changed register
+// counts afresh.
+TEST_F(AppStateTest, APostDatedChequeFallsDueOnItsDay) {
+  AppState state = start();
+  typeCheque(state, "Sri Lanka Telecom", 100);
+  ChequeData cheque = state.currentCheque();
+  cheque.date = "2026-03-06";  // tomorrow
+  state.onChange(cheque);
+  state.onSaveCheque();
+  EXPECT_EQ(0, state.snapshot()["dueCount"]);
+  EXPECT_EQ(1, state.snapshot()["totalSavedCount"]);
+
+  time.nowMs += 24 * 60 * 60 * 1000;
+  EXPECT_EQ(1u, state.dueCount());
+  EXPECT_EQ(1, state.snapshot()["dueCount"]);
+
+  state.onUpdateRecordStatus(state.currentCheque().id.value(), RecordStatus::Printed);
+  EXPECT_EQ(0, state.snapshot()["dueCount"]);
+}
+
 TEST_F(AppStateTest, PrintingAndSavingMoveTheSameRecord) {
   AppState state = start();
   typeCheque(state, "Sri Lanka Telecom", 0);

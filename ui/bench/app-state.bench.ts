@@ -44,13 +44,17 @@ for (const count of [10000, 100000]) {
   const snapshot = time(() => {
     due = app.snapshot().dueCount;
   });
+  // Every redraw takes a snapshot; the records and the day are unchanged.
+  const snapshotAgain = time(() => {
+    due = app.snapshot().dueCount;
+  });
   const writeBack = time(() => app.writeBackAfterStart());
   app.onChange({ ...app.snapshot().currentCheque, payee: 'Bench Payee', amount: 12.5 });
   const save = time(() => app.onSaveCheque());
   const heapMiB = process.memoryUsage().rss / 1024 / 1024;
   console.log(
     `wasm, ${count} records (${(text.length / 1e6).toFixed(1)} MB stored): start ${start.toFixed(1)} ms, ` +
-      `snapshot with counts ${snapshot.toFixed(1)} ms (due ${due}), write-back ${writeBack.toFixed(1)} ms, ` +
+      `snapshot with counts ${snapshot.toFixed(1)} ms (due ${due}), again ${snapshotAgain.toFixed(1)} ms, write-back ${writeBack.toFixed(1)} ms, ` +
       `one save ${save.toFixed(1)} ms, process resident ${heapMiB.toFixed(0)} MiB`,
   );
 }

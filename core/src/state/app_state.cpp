@@ -93,7 +93,14 @@ const RegisterIndex& AppState::registerIndex() const {
 
 std::string AppState::today() const { return todayText(clock_); }
 
-size_t AppState::dueCount() const { return countRecords(records_, today()).due; }
+RecordCounts AppState::recordCounts(const std::string& today) const {
+  if (!counts_ || counts_->recordsVersion != recordsVersion_ || counts_->today != today) {
+    counts_ = CachedCounts{recordsVersion_, today, countRecords(records_, today)};
+  }
+  return counts_->counts;
+}
+
+size_t AppState::dueCount() const { return recordCounts(today()).due; }
 
 bool AppState::canPrint() const {
   return !currentCheque_.payee.empty() && currentCheque_.amount.has_value();
@@ -526,7 +533,7 @@ Json previewJson(const PreviewPlacement& p) {
 
 Json AppState::snapshot() const {
   const std::string todayDate = today();
-  const RecordCounts counts = countRecords(records_, todayDate);
+  const RecordCounts counts = recordCounts(todayDate);
   Json templates = Json::array();
   for (const ChequeTemplate& t : templates_) templates.push_back(t);
   Json payees = Json::array();

@@ -180,6 +180,14 @@ class AppState {
   RecordList records_;
   uint64_t recordsVersion_ = 0;
   mutable std::shared_ptr<const RegisterIndex> registerIndex_;  // none until asked for
+  // The counts change only with the records or the day; every redraw asks.
+  struct CachedCounts {
+    uint64_t recordsVersion;
+    std::string today;
+    RecordCounts counts;
+  };
+  mutable std::optional<CachedCounts> counts_;
+  RecordCounts recordCounts(const std::string& today) const;
   bool isManualWords_ = false;
   bool templateEditorOpen_ = false;
   bool printDialogOpen_ = false;
