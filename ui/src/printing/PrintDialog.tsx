@@ -160,7 +160,7 @@ export function PrintDialog(props: PrintDialogProps) {
 
   return (
     <>
-      <div class="backdrop backdrop-blur">
+      <div class="backdrop">
         <div ref={dialog} class="dialog print-dialog" role="dialog" aria-modal="true" aria-labelledby="print-dialog-title" data-testid="print-dialog">
           <header class="dialog-header">
             <Printer size={20} aria-hidden="true" />

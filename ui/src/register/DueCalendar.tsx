@@ -124,7 +124,7 @@ export function DueCalendar(props: DueCalendarProps) {
   const dayCount = day.records.length;
 
   return (
-    <div class="backdrop backdrop-blur">
+    <div class="backdrop">
       <div ref={dialog} class="dialog calendar-dialog" role="dialog" aria-modal="true" aria-labelledby="calendar-title" data-testid="due-calendar">
         <RegisterHeader
           icon={<Calendar size={22} aria-hidden="true" />}

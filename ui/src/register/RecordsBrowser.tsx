@@ -156,7 +156,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
   );
 
   return (
-    <div class="backdrop backdrop-blur">
+    <div class="backdrop">
       <div ref={dialog} class="dialog register-dialog" role="dialog" aria-modal="true" aria-labelledby="register-title" data-testid="records-browser">
         <RegisterHeader
           icon={<BookOpen size={22} aria-hidden="true" />}

@@ -91,7 +91,7 @@ export function TemplateEditor(props: TemplateEditorProps) {
 
   return (
     <>
-      <div class="backdrop backdrop-blur">
+      <div class="backdrop">
         <div ref={dialog} class="dialog template-editor" role="dialog" aria-modal="true" aria-labelledby="template-editor-title" data-testid="template-editor">
           <header class="dialog-header">
             <SlidersVertical size={20} aria-hidden="true" />
