@@ -85,15 +85,29 @@ double mmPerUnit(double sizePt) { return sizePt / kPointsPerMm / 1000; }
 
 double colorComponent(int value) { return std::clamp(value, 0, 255) / 255.0; }
 
-// Where a text's baseline starts and how far it advances, as text() draws it.
-PdfDocument::TextOrigin originOf(std::string_view utf8, Font font, double sizePt, double xMm,
-                                 double yMm, Align align, Anchor anchor) {
-  const double widthMm = detail::drawnAdvance(utf8, font) * mmPerUnit(sizePt);
+// Where a text of the given advance starts its baseline.
+PdfDocument::TextOrigin originAt(double widthMm, double sizePt, double xMm, double yMm, Align align,
+                                 Anchor anchor) {
   // Centring moves along the frame's x axis, before the turn; the text then
   // turns about this moved start.
   return {align == Align::Center ? xMm - widthMm / 2 : xMm,
           yMm + baselineDrop(anchor) * sizePt / kPointsPerMm, widthMm};
 }
+
+// Where a text's baseline starts and how far it advances, as text() draws it.
+PdfDocument::TextOrigin originOf(std::string_view utf8, Font font, double sizePt, double xMm,
+                                 double yMm, Align align, Anchor anchor) {
+  return originAt(detail::drawnAdvance(utf8, font) * mmPerUnit(sizePt), sizePt, xMm, yMm, align, anchor);
+}
+
+// A run of a text about to be drawn: shaped once, for its advance and its glyphs.
+struct PreparedRun {
+  detail::FontRun run;
+  const detail::LoadedFont* font = nullptr;  // embedded runs only
+  detail::ShapedRun shaped;
+  std::vector<detail::PrintedCharacter> characters;  // standard-font runs only
+  double advanceUnits = 0;                           // thousandths of the font size
+};
 
 // Where a run starts drawing, in points: the text's start moved along its
 // baseline, which an angle turns.
@@ -284,7 +298,32 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       return;
     }
     if (utf8.empty()) return;
-    const TextOrigin origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor);
+    // Shape and measure every run once; their advance places the text.
+    const detail::FontMetrics& metrics = detail::metricsOf(font_);
+    std::vector<PreparedRun> runs;
+    double advanceUnits = 0;
+    for (const detail::FontRun& run : drawnRuns(utf8, font_)) {
+      PreparedRun& prepared = runs.emplace_back();
+      prepared.run = run;
+      if (run.printable && detail::isEmbedded(run.typeface)) {
+        prepared.font = detail::loadedFont(run.typeface);
+        if (!prepared.font) {
+          recordFailure(failure_, detail::fontUnavailableReason(run.typeface));
+          return;
+        }
+        prepared.shaped = detail::shapeRun(*prepared.font, run.text);
+        prepared.advanceUnits = prepared.shaped.advance;
+      } else {
+        prepared.characters = detail::printedCharacters(run.text, metrics);
+        for (const int width :
+             detail::characterWidths(prepared.characters, metrics, detail::Kerning::Without)) {
+          prepared.advanceUnits += width;
+        }
+      }
+      advanceUnits += prepared.advanceUnits;
+    }
+    const TextOrigin origin =
+        originAt(advanceUnits * mmPerUnit(fontSizePt_), fontSizePt_, xMm, yMm, align, anchor);
     const double startX = toPoints(origin.xMm);
     const double baselineY = toPageY(origin.baselineMm);
     if (!allWritable(failure_, {{"text position x", startX}, {"text position y", baselineY}})) {
@@ -299,33 +338,26 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
     double advancePt = 0;
     bool standardFontUsed = false;
     std::map<Typeface, std::map<uint32_t, std::string>> glyphs;
-    for (const detail::FontRun& run : drawnRuns(utf8, font_)) {
+    for (const PreparedRun& prepared : runs) {
+      const detail::FontRun& run = prepared.run;
       const RunStart start{startX + cosine * advancePt, baselineY + sine * advancePt, angleDeg,
                            cosine, sine};
-      if (run.printable && detail::isEmbedded(run.typeface)) {
-        const detail::LoadedFont* font = detail::loadedFont(run.typeface);
-        if (!font) {
-          recordFailure(failure_, detail::fontUnavailableReason(run.typeface));
-          return;
-        }
-        const detail::ShapedRun shaped = detail::shapeRun(*font, run.text);
+      advancePt += prepared.advanceUnits * fontSizePt_ / 1000;
+      if (prepared.font) {
         detail::appendBeginActualText(ops, detail::utf16BeHex(run.text));
         detail::appendBeginText(ops);
         detail::appendTextFont(ops, detail::typefaceResourceName(run.typeface), fontSizePt_);
         appendRunPosition(ops, start);
-        appendShapedGlyphs(ops, shaped, *font, fontSizePt_);
+        appendShapedGlyphs(ops, prepared.shaped, *prepared.font, fontSizePt_);
         detail::appendEndText(ops);
         detail::appendEndMarkedContent(ops);
-        recordGlyphs(glyphs[run.typeface], shaped, run.text);
-        advancePt += shaped.advance * fontSizePt_ / 1000;
+        recordGlyphs(glyphs[run.typeface], prepared.shaped, run.text);
         continue;
       }
       // The standard font, as it has always printed: characters it cannot
       // show become "?".
-      const detail::FontMetrics& metrics = detail::metricsOf(font_);
-      const std::vector<detail::PrintedCharacter> characters = detail::printedCharacters(run.text, metrics);
       std::string bytes;
-      for (const detail::PrintedCharacter& character : characters) {
+      for (const detail::PrintedCharacter& character : prepared.characters) {
         bytes += static_cast<char>(character.byte);
         if (character.printable) continue;
         std::string reported = detail::reportedCharacter(character);
@@ -339,9 +371,6 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       detail::appendShowText(ops, bytes);
       detail::appendEndText(ops);
       standardFontUsed = true;
-      for (const int width : detail::characterWidths(characters, metrics, detail::Kerning::Without)) {
-        advancePt += width * fontSizePt_ / 1000;
-      }
     }
     content_ += ops;
 
