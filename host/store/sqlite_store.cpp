@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace ledrimo::host {
@@ -22,6 +23,15 @@ class Statement {
   sqlite3_stmt* get() const { return stmt_; }
   void bindText(int index, std::string_view text) {
     sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void bindInt(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+  int64_t columnInt(int index) const { return sqlite3_column_int64(stmt_, index); }
+  // Steps a statement that returns no rows, ready to run again with new values.
+  bool run() {
+    const bool done = sqlite3_step(stmt_) == SQLITE_DONE;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return done;
   }
   std::string columnText(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
@@ -65,7 +75,15 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path) 
       "CREATE TABLE IF NOT EXISTS entries ("
       "  key TEXT PRIMARY KEY NOT NULL,"
       "  value TEXT NOT NULL"
-      ") WITHOUT ROWID;";
+      ") WITHOUT ROWID;"
+      // The register, one row per record, in the order of `position`.
+      "CREATE TABLE IF NOT EXISTS records ("
+      "  position INTEGER PRIMARY KEY,"
+      "  id TEXT NOT NULL,"
+      "  status TEXT NOT NULL,"
+      "  date TEXT NOT NULL,"
+      "  record TEXT NOT NULL"
+      ");";
   sqlite3_busy_timeout(db, 5000);
   if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return sqliteError(db, "Cannot read the data store " + path);
@@ -74,6 +92,11 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path) 
   // open fine and fail later, one key at a time.
   if (Status checked = store->check(); !checked) {
     return Error{"The data store " + path + " is damaged: " + checked.error()};
+  }
+  // A failed move leaves the old key in place; the interface then writes the
+  // whole register into rows with its first change.
+  if (Status moved = store->moveLegacyRecords(); !moved) {
+    std::fprintf(stderr, "ledrimo: moving the register into rows failed: %s\n", moved.error().c_str());
   }
   return store;
 }
@@ -140,6 +163,125 @@ Status SqliteStore::set(std::string_view key, std::string_view value) {
     return sqliteError(db_, "Cannot save " + std::string(key));
   }
   return Ok{};
+}
+
+Status SqliteStore::inTransaction(std::string_view what, const std::function<Status()>& work) {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return sqliteError(db_, std::string(what));
+  }
+  Status done = work();
+  if (done && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    done = sqliteError(db_, std::string(what));
+  }
+  if (!done) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return done;
+}
+
+Status SqliteStore::moveLegacyRecords() {
+  const std::optional<std::string> legacy = get(kLegacyRecordsKey);
+  if (!legacy) return Ok{};
+  // Text that is not a list stays where it is; the interface says why.
+  std::optional<std::vector<RecordRow>> rows = legacyRecordRows(*legacy);
+  if (!rows) return Ok{};
+  return inTransaction("Cannot move the register into rows", [&]() -> Status {
+    // Rows already there (written by a newer run) stay first.
+    Statement last(db_, "SELECT max(position) FROM records");
+    if (!last.get() || sqlite3_step(last.get()) != SQLITE_ROW) return sqliteError(db_, "Cannot read the register");
+    const int64_t offset =
+        sqlite3_column_type(last.get(), 0) == SQLITE_NULL ? 0 : last.columnInt(0) + 1;
+    RecordRowChange change;
+    change.put = std::move(*rows);
+    for (RecordRow& row : change.put) row.position += offset;
+    change.dropLegacyKey = true;
+    return applyRecordRows(change);
+  });
+}
+
+Status SqliteStore::writeRecordRows(const RecordRowChange& change) {
+  return inTransaction("Cannot save the register", [&] { return applyRecordRows(change); });
+}
+
+Status SqliteStore::applyRecordRows(const RecordRowChange& change) {
+  const auto failed = [this] { return sqliteError(db_, "Cannot save the register"); };
+  if (change.replaceAll && sqlite3_exec(db_, "DELETE FROM records", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed();
+  }
+  if (!change.removed.empty()) {
+    Statement remove(db_, "DELETE FROM records WHERE position = ?1");
+    if (!remove.get()) return failed();
+    for (const int64_t position : change.removed) {
+      remove.bindInt(1, position);
+      if (!remove.run()) return failed();
+    }
+  }
+  if (!change.put.empty()) {
+    Statement put(db_,
+                  "INSERT OR REPLACE INTO records (position, id, status, date, record) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5)");
+    if (!put.get()) return failed();
+    for (const RecordRow& row : change.put) {
+      put.bindInt(1, row.position);
+      put.bindText(2, row.id);
+      put.bindText(3, row.status);
+      put.bindText(4, row.date);
+      put.bindText(5, row.text);
+      if (!put.run()) return failed();
+    }
+  }
+  if (change.dropLegacyKey) {
+    Statement drop(db_, "DELETE FROM entries WHERE key = ?1");
+    if (!drop.get()) return failed();
+    drop.bindText(1, kLegacyRecordsKey);
+    if (!drop.run()) return failed();
+  }
+  return Ok{};
+}
+
+Result<std::vector<RecordRow>> SqliteStore::recordRows(std::optional<int64_t> after,
+                                                        size_t limit) const {
+  Statement stmt(db_,
+                 after ? "SELECT position, id, status, date, record FROM records "
+                         "WHERE position > ?1 ORDER BY position LIMIT ?2"
+                       : "SELECT position, id, status, date, record FROM records "
+                         "ORDER BY position LIMIT ?2");
+  if (!stmt.get()) return sqliteError(db_, "Cannot read the register");
+  if (after) stmt.bindInt(1, *after);
+  stmt.bindInt(2, static_cast<int64_t>(limit));
+  std::vector<RecordRow> rows;
+  int step;
+  while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    rows.push_back(RecordRow{stmt.columnInt(0), stmt.columnText(1), stmt.columnText(2),
+                             stmt.columnText(3), stmt.columnText(4)});
+  }
+  if (step != SQLITE_DONE) return sqliteError(db_, "Cannot read the register");
+  return rows;
+}
+
+Result<RecordRowCounts> SqliteStore::recordCounts(std::string_view today) const {
+  // Texts compare bytewise, as the register's rules compare dates.
+  Statement stmt(db_,
+                 "SELECT count(*),"
+                 "  coalesce(sum(status = 'saved' AND date <= ?1), 0),"
+                 "  coalesce(sum(status = 'saved' AND date > ?1), 0),"
+                 "  coalesce(sum(status = 'printed'), 0),"
+                 "  coalesce(sum(status = 'saved'), 0) FROM records");
+  if (!stmt.get()) return sqliteError(db_, "Cannot count the register");
+  stmt.bindText(1, today);
+  if (sqlite3_step(stmt.get()) != SQLITE_ROW) return sqliteError(db_, "Cannot count the register");
+  const auto count = [&stmt](int column) { return static_cast<size_t>(stmt.columnInt(column)); };
+  RecordRowCounts counts;
+  counts.total = count(0);
+  counts.due = count(1);
+  counts.postdated = count(2);
+  counts.printed = count(3);
+  counts.saved = count(4);
+  return counts;
+}
+
+std::optional<RecordRowCounts> SqliteStore::storedRecordCounts(std::string_view today) const {
+  Result<RecordRowCounts> counts = recordCounts(today);
+  if (!counts) return std::nullopt;
+  return counts.value();
 }
 
 Result<std::map<std::string, std::string>> SqliteStore::all() const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledrimo/result.hpp"
 #include "ledrimo/store/key_value_store.hpp"
@@ -12,13 +14,16 @@ struct sqlite3;
 
 namespace ledrimo::host {
 
-// The program's durable key-value store: one SQLite row per key. Every write
-// is committed to disk before set() returns, so what the user was told is
-// saved survives the program being killed a moment later.
+// The program's durable store: one SQLite row per key, and the register in a
+// table of its own, one row per record. Every write is committed to disk
+// before it returns, so what the user was told is saved survives the program
+// being killed a moment later.
 class SqliteStore final : public KeyValueStore {
  public:
   // Opens or creates the database file. A file that is not a database, or
-  // one whose pages are damaged, fails here with the reason.
+  // one whose pages are damaged, fails here with the reason. A register still
+  // stored under its old single key is moved into rows here, in one
+  // transaction; a text that is not a list stays under its key.
   static Result<std::unique_ptr<SqliteStore>> open(const std::string& path);
 
   // Renames a store file that cannot be opened (with its write-ahead log) to
@@ -36,9 +41,22 @@ class SqliteStore final : public KeyValueStore {
   // Every stored key with its text.
   Result<std::map<std::string, std::string>> all() const;
 
+  // The register is read by the interface after its first draw, in pages.
+  std::optional<std::vector<RecordRow>> loadRecordRows() override { return std::nullopt; }
+  // Up to `limit` rows after `after` (from the first when nothing), in order.
+  Result<std::vector<RecordRow>> recordRows(std::optional<int64_t> after, size_t limit) const;
+  Result<RecordRowCounts> recordCounts(std::string_view today) const;
+  std::optional<RecordRowCounts> storedRecordCounts(std::string_view today) const override;
+  Status writeRecordRows(const RecordRowChange& change) override;
+
  private:
   explicit SqliteStore(sqlite3* db) : db_(db) {}
   Status check() const;
+  Status moveLegacyRecords();
+  Status applyRecordRows(const RecordRowChange& change);
+  // Runs `work` in one immediate transaction: committed when it succeeds,
+  // rolled back otherwise.
+  Status inTransaction(std::string_view what, const std::function<Status()>& work);
   sqlite3* db_;
 };
 

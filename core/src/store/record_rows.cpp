@@ -1,0 +1,137 @@
+#include "ledrimo/store/record_rows.hpp"
+
+#include "ledrimo/json.hpp"
+#include "ledrimo/store/stored_json.hpp"
+
+namespace ledrimo {
+namespace {
+
+std::string textMember(const Json& record, const char* key) {
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+RecordRow rowFromParsed(int64_t position, std::string_view text, const Json& parsed) {
+  RecordRow row;
+  row.position = position;
+  row.text = std::string(text);
+  if (parsed.is_object()) {
+    row.id = textMember(parsed, "id");
+    row.status = textMember(parsed, "status");
+    row.date = textMember(parsed, "date");
+  }
+  return row;
+}
+
+}  // namespace
+
+RecordRow recordRowFor(int64_t position, std::string_view recordText) {
+  if (nestsDeeperThan(recordText)) return rowFromParsed(position, recordText, Json());
+  const Json parsed = Json::parse(recordText, nullptr, /*allow_exceptions=*/false);
+  return rowFromParsed(position, recordText, parsed);
+}
+
+std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyText,
+                                                       std::string* problem) {
+  const auto fail = [problem](const char* why) -> std::optional<std::vector<RecordRow>> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  const std::optional<std::vector<ListElement>> elements = jsonListElements(legacyText);
+  if (!elements) {
+    if (nestsDeeperThan(legacyText, kMaxStoredNesting + 1)) return fail("the stored register nests too deeply");
+    return fail(Json::accept(legacyText) ? "the stored register is not a list"
+                                         : "the stored register is not valid JSON");
+  }
+  std::vector<RecordRow> rows;
+  rows.reserve(elements->size());
+  for (size_t i = 0; i < elements->size(); ++i) {
+    const ListElement& element = (*elements)[i];
+    const auto position = static_cast<int64_t>(i);
+    // An element too deep to parse safely is still moved, as it was stored.
+    if (element.nesting >= kMaxStoredNesting) {
+      rows.push_back(rowFromParsed(position, element.text, Json()));
+      continue;
+    }
+    const Json parsed = Json::parse(element.text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return fail("the stored register is not valid JSON");
+    rows.push_back(rowFromParsed(position, element.text, parsed));
+  }
+  return rows;
+}
+
+std::string recordRowsText(const std::vector<RecordRow>& rows) {
+  size_t size = 2;
+  for (const RecordRow& row : rows) size += row.text.size() + 24;
+  std::string text;
+  text.reserve(size);
+  text += '[';
+  for (const RecordRow& row : rows) {
+    if (text.size() > 1) text += ',';
+    text += '[';
+    text += std::to_string(row.position);
+    text += ',';
+    text += row.text;
+    text += ']';
+  }
+  text += ']';
+  return text;
+}
+
+std::string recordRowChangeText(const RecordRowChange& change) {
+  Json put = Json::array();
+  for (const RecordRow& row : change.put) {
+    put.push_back(Json{{"position", row.position},
+                       {"id", row.id},
+                       {"status", row.status},
+                       {"date", row.date},
+                       {"text", row.text}});
+  }
+  const Json text{{"put", std::move(put)},
+                  {"removed", change.removed},
+                  {"replaceAll", change.replaceAll},
+                  {"dropLegacyKey", change.dropLegacyKey}};
+  return text.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<RecordRowChange> parseRecordRowChange(std::string_view text) {
+  if (nestsDeeperThan(text, 8)) return std::nullopt;
+  const Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_object()) return std::nullopt;
+  RecordRowChange change;
+  const auto flag = [&parsed](const char* key) {
+    const auto it = parsed.find(key);
+    return it != parsed.end() && it->is_boolean() && it->get<bool>();
+  };
+  change.replaceAll = flag("replaceAll");
+  change.dropLegacyKey = flag("dropLegacyKey");
+  if (const auto put = parsed.find("put"); put != parsed.end()) {
+    if (!put->is_array()) return std::nullopt;
+    for (const Json& row : *put) {
+      if (!row.is_object()) return std::nullopt;
+      const auto position = row.find("position");
+      const auto record = row.find("text");
+      if (position == row.end() || !position->is_number_integer() || record == row.end() ||
+          !record->is_string()) {
+        return std::nullopt;
+      }
+      RecordRow stored;
+      stored.position = position->get<int64_t>();
+      stored.id = textMember(row, "id");
+      stored.status = textMember(row, "status");
+      stored.date = textMember(row, "date");
+      stored.text = record->get<std::string>();
+      change.put.push_back(std::move(stored));
+    }
+  }
+  if (const auto removed = parsed.find("removed"); removed != parsed.end()) {
+    if (!removed->is_array()) return std::nullopt;
+    for (const Json& position : *removed) {
+      if (!position.is_number_integer()) return std::nullopt;
+      change.removed.push_back(position.get<int64_t>());
+    }
+  }
+  return change;
+}
+
+}  // namespace ledrimo
