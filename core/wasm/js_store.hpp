@@ -31,6 +31,32 @@ class JsStore final : public KeyValueStore {
     return Ok{};
   }
 
+  // recordRows() → the rows' text, or null when they follow later.
+  std::optional<std::string> loadRecordRows() override {
+    const val rows = object_.call<val>("recordRows");
+    if (!rows.isString()) return std::nullopt;
+    return rows.as<std::string>();
+  }
+
+  // recordCounts(today) → {due, postdated, printed, saved, total} or null.
+  std::optional<RecordRowCounts> storedRecordCounts(std::string_view today) const override {
+    const val counts = object_.call<val>("recordCounts", std::string(today));
+    if (!counts.isObject()) return std::nullopt;
+    const auto count = [&counts](const char* name) -> size_t {
+      const val n = counts[name];
+      return n.isNumber() ? static_cast<size_t>(n.as<double>()) : 0;
+    };
+    return RecordRowCounts{count("due"), count("postdated"), count("printed"), count("saved"),
+                           count("total")};
+  }
+
+  // writeRecordRows(change as JSON) → "" or an error text.
+  Status writeRecordRows(const RecordRowChange& change) override {
+    const val error = object_.call<val>("writeRecordRows", recordRowChangeText(change));
+    if (error.isString() && !error.as<std::string>().empty()) return Error{error.as<std::string>()};
+    return Ok{};
+  }
+
   // The desktop host's store answers each write later (see HostStore).
   bool confirmsLater() const override {
     const val flag = object_["confirmsLater"];

@@ -7,6 +7,20 @@ export interface RawStore {
   setItem(key: string, value: string): string;
   /** True when accepted writes are confirmed later through onWriteSettled. */
   confirmsLater?: boolean;
+  /** The register's rows as "[[position, record], …]", or null when they follow later. */
+  recordRows(): string | null;
+  /** The register's counts on today, while its rows are still to come. */
+  recordCounts(today: string): RawRecordCounts | null;
+  /** Writes one change of the register's rows; empty text when done, else the error text. */
+  writeRecordRows(change: string): string;
+}
+
+export interface RawRecordCounts {
+  due: number;
+  postdated: number;
+  printed: number;
+  saved: number;
+  total: number;
 }
 
 export interface RawAppStateOptions {

@@ -42,7 +42,7 @@ class SqliteStore final : public KeyValueStore {
   Result<std::map<std::string, std::string>> all() const;
 
   // The register is read by the interface after its first draw, in pages.
-  std::optional<std::vector<RecordRow>> loadRecordRows() override { return std::nullopt; }
+  std::optional<std::string> loadRecordRows() override { return std::nullopt; }
   // Up to `limit` rows after `after` (from the first when nothing), in order.
   Result<std::vector<RecordRow>> recordRows(std::optional<int64_t> after, size_t limit) const;
   Result<RecordRowCounts> recordCounts(std::string_view today) const;

@@ -12,7 +12,7 @@ Status MemoryStore::set(std::string_view key, std::string_view value) {
   return Ok{};
 }
 
-std::optional<std::vector<RecordRow>> MemoryStore::loadRecordRows() {
+std::optional<std::string> MemoryStore::loadRecordRows() {
   if (const auto legacy = entries_.find(kLegacyRecordsKey); legacy != entries_.end()) {
     if (std::optional<std::vector<RecordRow>> moved = legacyRecordRows(legacy->second)) {
       RecordRowChange change;
@@ -21,7 +21,7 @@ std::optional<std::vector<RecordRow>> MemoryStore::loadRecordRows() {
       (void)writeRecordRows(change);
     }
   }
-  return recordRows();
+  return recordRowsText(recordRows());
 }
 
 Status MemoryStore::writeRecordRows(const RecordRowChange& change) {

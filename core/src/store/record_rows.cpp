@@ -78,6 +78,36 @@ std::string recordRowsText(const std::vector<RecordRow>& rows) {
   return text;
 }
 
+std::optional<std::vector<RecordRowText>> parseRecordRowsText(std::string_view rowsText) {
+  const std::optional<std::vector<ListElement>> pairs = jsonListElements(rowsText);
+  if (!pairs) return std::nullopt;
+  std::vector<RecordRowText> rows;
+  rows.reserve(pairs->size());
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  for (const ListElement& pair : *pairs) {
+    std::string_view text = pair.text;
+    // "[", a whole number, ",", the record, "]".
+    if (text.size() < 5 || text.front() != '[' || text.back() != ']') return std::nullopt;
+    text = text.substr(1, text.size() - 2);
+    size_t at = 0;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    const size_t numberStart = at;
+    if (at < text.size() && text[at] == '-') ++at;
+    const size_t digitsStart = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == digitsStart || at - digitsStart > 18) return std::nullopt;
+    const int64_t position = std::stoll(std::string(text.substr(numberStart, at - numberStart)));
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at >= text.size() || text[at] != ',') return std::nullopt;
+    std::string_view record = text.substr(at + 1);
+    while (!record.empty() && isSpace(record.front())) record.remove_prefix(1);
+    while (!record.empty() && isSpace(record.back())) record.remove_suffix(1);
+    if (record.empty()) return std::nullopt;
+    rows.push_back(RecordRowText{position, record});
+  }
+  return rows;
+}
+
 std::string recordRowChangeText(const RecordRowChange& change) {
   Json put = Json::array();
   for (const RecordRow& row : change.put) {

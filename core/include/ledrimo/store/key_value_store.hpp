@@ -26,12 +26,12 @@ class KeyValueStore {
   // whether the text reached disk (AppState::onWriteSettled).
   virtual bool confirmsLater() const { return false; }
 
-  // The register's rows in order, a register under the old single key moved
-  // into rows first (in one transaction, the old text kept until the rows
-  // are in). Nothing when the rows are read later and handed to the state
-  // (AppState::addRecordRows), so that a large register never holds up the
-  // window's first draw.
-  virtual std::optional<std::vector<RecordRow>> loadRecordRows() = 0;
+  // The register's rows in order, as recordRowsText gives them, a register
+  // under the old single key moved into rows first (in one transaction, the
+  // old text kept until the rows are in). Nothing when the rows are read
+  // later and handed to the state (AppState::addRecordRows), so that a large
+  // register never holds up the window's first draw.
+  virtual std::optional<std::string> loadRecordRows() = 0;
 
   // Until the rows are read: the register's counts on `today`, from the
   // store, for the due badge and alert.
@@ -50,7 +50,7 @@ class MemoryStore final : public KeyValueStore {
  public:
   [[nodiscard]] std::optional<std::string> get(std::string_view key) const override;
   Status set(std::string_view key, std::string_view value) override;
-  std::optional<std::vector<RecordRow>> loadRecordRows() override;
+  std::optional<std::string> loadRecordRows() override;
   Status writeRecordRows(const RecordRowChange& change) override;
 
   // The rows held, in order.

@@ -64,6 +64,14 @@ std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyTe
 // [position, record] pairs, record texts as stored.
 std::string recordRowsText(const std::vector<RecordRow>& rows);
 
+// The [position, record] pairs of such a text, the records' texts as they
+// stand; nothing when the text is not a list of such pairs.
+struct RecordRowText {
+  int64_t position;
+  std::string_view text;
+};
+std::optional<std::vector<RecordRowText>> parseRecordRowsText(std::string_view rowsText);
+
 // The change as JSON: {"put":[{position,id,status,date,text}…],"removed":[…],
 // "replaceAll":bool,"dropLegacyKey":bool}; and back (nothing for text of
 // another shape).
