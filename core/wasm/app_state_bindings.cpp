@@ -112,6 +112,8 @@ class AppStateJs {
     return jsonText(list);
   }
   void writeBackAfterStart() { state_.writeBackAfterStart(); }
+  void addRecordRows(std::string rows) { state_.addRecordRows(rows); }
+  void finishRecordRows() { state_.finishRecordRows(); }
 
   void onOpenSettings() { state_.onOpenSettings(); }
   void onPrintClick() { state_.onPrintClick(); }
@@ -258,6 +260,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("snapshot", guarded<&AppStateJs::snapshot>)
       .function("records", guarded<&AppStateJs::records>)
       .function("writeBackAfterStart", guarded<&AppStateJs::writeBackAfterStart>)
+      .function("addRecordRows", guarded<&AppStateJs::addRecordRows>)
+      .function("finishRecordRows", guarded<&AppStateJs::finishRecordRows>)
       .function("onOpenSettings", guarded<&AppStateJs::onOpenSettings>)
       .function("onPrintClick", guarded<&AppStateJs::onPrintClick>)
       .function("onOpenRecords", guarded<&AppStateJs::onOpenRecords>)

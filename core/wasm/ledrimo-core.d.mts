@@ -33,6 +33,8 @@ export interface RawAppState {
   snapshot(): string;
   records(): string;
   writeBackAfterStart(): void;
+  addRecordRows(rows: string): void;
+  finishRecordRows(): void;
   onOpenSettings(): void;
   onPrintClick(): void;
   onOpenRecords(): void;

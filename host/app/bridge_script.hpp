@@ -34,6 +34,10 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
     store: Object.freeze({
       getAll: () => post('ledrimoStore', { op: 'getAll' }),
       set: (key, value) => post('ledrimoStore', { op: 'set', key: String(key), value: String(value) }),
+      records: (change) => post('ledrimoStore', { op: 'records', change: String(change) }),
+      recordRows: (after, limit) =>
+        post('ledrimoStore', { op: 'recordRows', after: after ?? null, limit: Number(limit) }),
+      recordCounts: (today) => post('ledrimoStore', { op: 'recordCounts', today: String(today) }),
     }),
   });
   Object.defineProperty(window, '__LEDRIMO_BRIDGE__', { value: bridge });

@@ -3,13 +3,14 @@ import { openKeyValueStore } from './bridge/store';
 import { loadCore } from './core/core';
 import { App } from './window/App';
 import { clearOldOfflineCopies } from './window/startup';
+import { localDateText } from './window/today';
 import './window/main-window.css';
 
 clearOldOfflineCopies();
 
 const root = document.getElementById('root');
 if (root) {
-  Promise.all([loadCore(), openKeyValueStore()])
+  Promise.all([loadCore(), openKeyValueStore(localDateText(new Date()))])
     .then(([core, store]) => render(<App core={core} store={store} />, root))
     .catch((error: unknown) => {
       console.error('Ledrimo could not start:', error);

@@ -6,9 +6,15 @@
 
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/text_limits.hpp"
+#include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {
 namespace {
+
+RecordRow recordRowOf(const ChequeRecord& record) {
+  return RecordRow{record.position, std::string(record.id()), std::string(record.statusText()),
+                   std::string(record.date()), record.jsonText()};
+}
 
 int64_t millisecondsOf(std::chrono::system_clock::time_point instant) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
@@ -59,14 +65,95 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
   }
   state.savedPayees_.erase(overLong, state.savedPayees_.end());
 
-  Loaded<RecordList> records = loadRecords(store);
-  report(kRecordsKey, records.problem);
-  state.records_ = std::move(records.value);
+  // The register: its rows now, or in pages after the first draw.
+  const std::optional<std::string> rows = store.loadRecordRows();
+  state.recordsComplete_ = false;
+  if (rows) state.addRecordRows(*rows);
+  // A register still under the old key is one the store could not move
+  // (the move failed, or the text is not a list). A list is kept in memory and
+  // written into rows whole; other text stays under its key, untouched.
+  if (const std::optional<std::string> legacy = store.get(kRecordsKey)) {
+    Loaded<RecordList> unmoved = loadRecords(store);
+    if (unmoved.value.empty() && unmoved.problem) {
+      report(kRecordsKey, *unmoved.problem + "; the text stays stored under its key");
+    } else {
+      report(kRecordsKey, unmoved.problem);
+      state.unmovedRecords_ = std::move(unmoved.value);
+      state.rewriteAllRecords_ = true;
+    }
+  }
+  if (rows) state.finishRecordRows();
   return state;
 }
 
+void AppState::addRecordRows(std::string_view rowsText) {
+  const std::optional<std::vector<RecordRowText>> rows = parseRecordRowsText(rowsText);
+  if (!rows) {
+    if (log_) log_("Reading the register's rows failed: " + textExcerpt(rowsText));
+    return;
+  }
+  records_.reserve(records_.size() + rows->size());
+  for (const RecordRowText& row : *rows) {
+    std::optional<ChequeRecord> record = ChequeRecord::parse(row.text);
+    if (!record) {
+      // The row stays stored as it is; only this window goes without it.
+      if (log_) log_("Register row " + std::to_string(row.position) + " is not readable: " + textExcerpt(row.text));
+      continue;
+    }
+    record->position = row.position;
+    records_.push_back(std::move(*record));
+  }
+}
+
+void AppState::finishRecordRows() {
+  if (recordsComplete_) return;
+  // Pages come in order; a store that mixed them up still gets its order.
+  const auto byPosition = [](const ChequeRecord& a, const ChequeRecord& b) { return a.position < b.position; };
+  if (!std::is_sorted(records_.begin(), records_.end(), byPosition)) {
+    std::stable_sort(records_.begin(), records_.end(), byPosition);
+  }
+  if (!unmovedRecords_.empty()) {
+    const int64_t after = records_.empty() ? 0 : records_.back().position + 1;
+    for (ChequeRecord& record : unmovedRecords_) {
+      record.position += after;
+      records_.push_back(std::move(record));
+    }
+    unmovedRecords_.clear();
+  }
+  recordsComplete_ = true;
+  ++recordsVersion_;
+  registerIndex_.reset();
+  counts_.reset();
+  if (rewriteAllRecords_ && started_) {
+    rewriteAllRecords_ = false;
+    writeRecordRows(wholeRegister());
+  }
+  std::vector<std::function<void()>> waiting = std::move(waitingForRecords_);
+  waitingForRecords_.clear();
+  for (const std::function<void()>& operation : waiting) operation();
+}
+
+bool AppState::waitForRecords(std::function<void()> operation) {
+  if (recordsComplete_) return false;
+  waitingForRecords_.push_back(std::move(operation));
+  return true;
+}
+
+RecordRowChange AppState::wholeRegister() const {
+  RecordRowChange change;
+  change.replaceAll = true;
+  change.dropLegacyKey = true;
+  change.put.reserve(records_.size());
+  for (const ChequeRecord& record : records_) change.put.push_back(recordRowOf(record));
+  return change;
+}
+
 void AppState::writeBackAfterStart() {
-  write(kRecordsKey, recordsText(records_));
+  started_ = true;
+  if (rewriteAllRecords_ && recordsComplete_) {
+    rewriteAllRecords_ = false;
+    writeRecordRows(wholeRegister());
+  }
   write(kTemplatesKey, templatesText(templates_));
   write(kActiveTemplateKey, activeTemplateId_);
   write(kCalibrationKey, calibrationText(calibration_));
@@ -95,7 +182,15 @@ std::string AppState::today() const { return todayText(clock_); }
 
 RecordCounts AppState::recordCounts(const std::string& today) const {
   if (!counts_ || counts_->recordsVersion != recordsVersion_ || counts_->today != today) {
-    counts_ = CachedCounts{recordsVersion_, today, countRecords(records_, today)};
+    RecordCounts counts;
+    const std::optional<RecordRowCounts> stored =
+        recordsComplete_ ? std::nullopt : store_->storedRecordCounts(today);
+    if (stored) {
+      counts = RecordCounts{stored->due, stored->postdated, stored->printed, stored->saved, stored->total};
+    } else {
+      counts = countRecords(records_, today);
+    }
+    counts_ = CachedCounts{recordsVersion_, today, counts};
   }
   return counts_->counts;
 }
@@ -173,6 +268,7 @@ void AppState::onToggleSkipYear(bool skip) {
 }
 
 void AppState::onSaveCheque() {
+  if (waitForRecords([this] { onSaveCheque(); })) return;
   if (!isRecordable(currentCheque_)) {
     showToast("Please enter payee and amount to save cheque");
     return;
@@ -183,7 +279,9 @@ void AppState::onSaveCheque() {
   currentCheque_.id = recording->id;
   markFormUnchanged();
   const bool replaced = recording->replaced;
-  setRecords(std::move(recording->records));
+  RecordRowChange change;
+  change.put.push_back(recordRowOf(recording->records[recording->index]));
+  setRecords(std::move(recording->records), std::move(change));
   rememberCurrentPayee();
   showSavedToast("Cheque for " + inQuotes(currentCheque_.payee) +
                      (replaced ? " updated in Register!" : " saved to Register!"),
@@ -191,6 +289,7 @@ void AppState::onSaveCheque() {
 }
 
 void AppState::onPrinted() {
+  if (waitForRecords([this] { onPrinted(); })) return;
   const uint64_t firstWrite = nextWrite_;
   rememberCurrentPayee();
   if (!isRecordable(currentCheque_)) return;
@@ -198,7 +297,9 @@ void AppState::onPrinted() {
       std::move(records_), currentCheque_, activeTemplate(), RecordStatus::Printed, clock_());
   currentCheque_.id = recording->id;
   markFormUnchanged();
-  setRecords(std::move(recording->records));
+  RecordRowChange change;
+  change.put.push_back(recordRowOf(recording->records[recording->index]));
+  setRecords(std::move(recording->records), std::move(change));
   showSavedToast("Cheque recorded as Printed in Register", firstWrite);
 }
 
@@ -286,6 +387,7 @@ void AppState::onChangeCalibration(CalibrationSettings calibration) {
 // --- the register ------------------------------------------------------------
 
 void AppState::onSelectRecord(std::string_view id) {
+  if (waitForRecords([this, id = std::string(id)] { onSelectRecord(id); })) return;
   if (!findRecord(records_, id)) return;
   if (askBeforeReplacingForm({FormReplacement::Kind::LoadRecord, std::string(id)})) return;
   loadRecord(id);
@@ -304,19 +406,31 @@ void AppState::loadRecord(std::string_view id) {
 }
 
 void AppState::onDeleteRecord(std::string_view id) {
+  if (waitForRecords([this, id = std::string(id)] { onDeleteRecord(id); })) return;
   const uint64_t firstWrite = nextWrite_;
-  setRecords(withoutRecord(std::move(records_), id));
+  RecordRowChange change;
+  for (const ChequeRecord& record : records_) {
+    if (record.hasId(id)) change.removed.push_back(record.position);
+  }
+  setRecords(withoutRecord(std::move(records_), id), std::move(change));
   if (currentCheque_.id == id) currentCheque_.id.reset();
   showSavedToast("Cheque removed from register", firstWrite);
 }
 
 void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
+  if (waitForRecords([this, id = std::string(id), status] { onUpdateRecordStatus(id, status); })) return;
   const uint64_t firstWrite = nextWrite_;
-  setRecords(withRecordStatus(std::move(records_), id, status));
+  RecordList records = withRecordStatus(std::move(records_), id, status);
+  RecordRowChange change;
+  for (const ChequeRecord& record : records) {
+    if (record.hasId(id)) change.put.push_back(recordRowOf(record));
+  }
+  setRecords(std::move(records), std::move(change));
   showSavedToast("Status updated to " + std::string(recordStatusText(status)), firstWrite);
 }
 
 void AppState::onDirectPrint(std::string_view id) {
+  if (waitForRecords([this, id = std::string(id)] { onDirectPrint(id); })) return;
   if (!findRecord(records_, id)) return;
   if (askBeforeReplacingForm({FormReplacement::Kind::PrintRecord, std::string(id)})) return;
   loadRecord(id);
@@ -390,11 +504,15 @@ void AppState::setCalibration(CalibrationSettings calibration) {
   write(kCalibrationKey, calibrationText(calibration_));
 }
 
-void AppState::setRecords(RecordList records) {
+void AppState::setRecords(RecordList records, RecordRowChange change) {
   records_ = std::move(records);
   ++recordsVersion_;
   registerIndex_.reset();
-  write(kRecordsKey, recordsText(records_));
+  if (rewriteAllRecords_) {
+    rewriteAllRecords_ = false;
+    change = wholeRegister();
+  }
+  writeRecordRows(change);
 }
 
 void AppState::setSavedPayees(PayeeList payees) {
@@ -402,9 +520,15 @@ void AppState::setSavedPayees(PayeeList payees) {
   write(kPayeesKey, savedPayeesText(savedPayees_));
 }
 
-void AppState::write(std::string_view key, std::string_view text) {
+void AppState::write(std::string_view key, std::string_view text) { track(key, store_->set(key, text)); }
+
+// The register's rows are answered under the register's key.
+void AppState::writeRecordRows(const RecordRowChange& change) {
+  track(kRecordsKey, store_->writeRecordRows(change));
+}
+
+void AppState::track(std::string_view key, Status saved) {
   const uint64_t serial = nextWrite_++;
-  Status saved = store_->set(key, text);
   if (saved.ok() && store_->confirmsLater()) {
     auto found = unconfirmed_.find(key);
     if (found == unconfirmed_.end()) found = unconfirmed_.emplace(std::string(key), std::deque<uint64_t>{}).first;
@@ -478,7 +602,15 @@ void AppState::onRetrySave() {
   const uint64_t firstWrite = nextWrite_;
   std::vector<std::string> keys;
   for (const auto& entry : failedWrites_) keys.push_back(entry.first);
-  for (const std::string& key : keys) write(key, storedText(key));
+  for (const std::string& key : keys) {
+    // A failed change of the register may have lost any of its rows: the
+    // whole register is written again, in one change.
+    if (key == kRecordsKey) {
+      writeRecordRows(wholeRegister());
+    } else {
+      write(key, storedText(key));
+    }
+  }
   showSavedToast("All changes saved", firstWrite);
 }
 
@@ -486,7 +618,6 @@ std::string AppState::storedText(std::string_view key) const {
   if (key == kTemplatesKey) return templatesText(templates_);
   if (key == kActiveTemplateKey) return activeTemplateId_;
   if (key == kCalibrationKey) return calibrationText(calibration_);
-  if (key == kRecordsKey) return recordsText(records_);
   return savedPayeesText(savedPayees_);
 }
 
@@ -562,6 +693,7 @@ Json AppState::snapshot() const {
   snapshot["dueCount"] = counts.due;
   snapshot["totalSavedCount"] = counts.total;
   snapshot["canPrint"] = canPrint();
+  snapshot["recordsLoading"] = recordsLoading();
   snapshot["preview"] = previewJson(preview());
   return snapshot;
 }

@@ -1,9 +1,15 @@
+import type { RecordCounts, RecordRowsPage } from '../core/types';
+
 // The desktop host's bridge: four commands and the durable store channel.
 // The host places these names before the page's scripts run.
 
 export interface NativeStoreChannel {
   getAll(): Promise<Record<string, string>>;
   set(key: string, value: string): Promise<true>;
+  /** Applies one change of the register's rows (JSON) in one transaction. */
+  records(change: string): Promise<true>;
+  recordRows(after: number | null, limit: number): Promise<RecordRowsPage>;
+  recordCounts(today: string): Promise<RecordCounts>;
 }
 
 export interface NativeBridge {

@@ -47,6 +47,15 @@ export class AppState {
     this.raw.writeBackAfterStart();
   }
 
+  /** A page of the register's rows ("[[position, record], …]") read after the first draw. */
+  addRecordRows(rows: string): void {
+    this.raw.addRecordRows(rows);
+  }
+  /** The register's rows are all in: what waited for them runs now. */
+  finishRecordRows(): void {
+    this.raw.finishRecordRows();
+  }
+
   onOpenSettings(): void {
     this.raw.onOpenSettings();
   }

@@ -1,6 +1,15 @@
 import type { RawStore } from './generated/ledrimo-core.mjs';
 import type { KeyValueStore } from './types';
 
+function attempt(write: () => void): string {
+  try {
+    write();
+    return '';
+  } catch (error) {
+    return error instanceof Error ? error.message : String(error);
+  }
+}
+
 // The core never sees a JS exception: store failures come back as texts.
 export function rawStore(store: KeyValueStore): RawStore {
   return {
@@ -14,12 +23,25 @@ export function rawStore(store: KeyValueStore): RawStore {
       }
     },
     setItem(key, value) {
+      return attempt(() => store.setItem(key, value));
+    },
+    recordRows() {
       try {
-        store.setItem(key, value);
-        return '';
+        return store.recordRows();
       } catch (error) {
-        return error instanceof Error ? error.message : String(error);
+        console.error('Reading the register failed:', error);
+        return '[]';
       }
+    },
+    recordCounts(today) {
+      try {
+        return store.recordCounts?.(today) ?? null;
+      } catch {
+        return null;
+      }
+    },
+    writeRecordRows(change) {
+      return attempt(() => store.writeRecordRows(change));
     },
   };
 }

@@ -14,7 +14,30 @@ export interface ChequeData {
   amountInWords: string;
 }
 
-/** Text storage by key; `localStorage` fits as it is. */
+/** The register's counts on a day, as a store counts its rows. */
+export interface RecordCounts {
+  due: number;
+  postdated: number;
+  printed: number;
+  saved: number;
+  total: number;
+}
+
+/** One page of the register's rows, read after the window's first draw. */
+export interface RecordRowsPage {
+  /** "[[position, record], …]", the records' JSON as stored. */
+  rows: string;
+  /** Position of the last row read, or null when there were none left. */
+  last: number | null;
+  /** Positions of rows whose text is not JSON; they stay in the store untouched. */
+  unreadable: number[];
+}
+
+/**
+ * Text storage by key, and the register one row per record: the host's
+ * durable store in the desktop program, localStorage and IndexedDB in a
+ * browser, a Map in tests.
+ */
 export interface KeyValueStore {
   getItem(key: string): string | null;
   setItem(key: string, value: string): void;
@@ -22,6 +45,14 @@ export interface KeyValueStore {
   readonly confirmsLater?: boolean;
   /** Listens for those outcomes: error is null once the text is on disk. */
   onWriteSettled?(listener: (key: string, error: string | null) => void): void;
+  /** The register's rows read at open, or null when they follow in pages (readRecordRows). */
+  recordRows(): string | null;
+  /** While the rows follow: the register's counts on today, from the store. */
+  recordCounts?(today: string): RecordCounts | null;
+  /** The page of rows after a position (from the first when null). */
+  readRecordRows?(after: number | null): Promise<RecordRowsPage>;
+  /** One operation's change of the rows (JSON); confirmed like setItem, under the register's key. */
+  writeRecordRows(change: string): void;
 }
 
 export interface FieldPlacement {
@@ -220,6 +251,8 @@ export interface AppSnapshot {
   dueCount: number;
   totalSavedCount: number;
   canPrint: boolean;
+  /** While the register's rows are still being read after the first draw. */
+  recordsLoading: boolean;
   preview: PreviewPlacement;
 }
 

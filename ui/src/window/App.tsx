@@ -35,11 +35,39 @@ export function App({ core, store }: AppProps) {
     store.onWriteSettled?.((key, error) => run((s) => s.onWriteSettled(key, error)));
   }, [store, run]);
 
-  // After the first redraw the corrections made while loading are stored.
+  // After the first redraw the corrections made while loading are stored,
+  // and a register that follows in pages is read, a page between two frames
+  // so that typing never waits for it.
   useEffect(() => {
     state.writeBackAfterStart();
     performance.mark('ledrimo:first-draw');
-  }, [state]);
+    if (!store.readRecordRows) return undefined;
+    let stopped = false;
+    const readAfter = (after: number | null) => {
+      store
+        .readRecordRows!(after)
+        .then((page) => {
+          if (stopped) return;
+          if (page.unreadable.length > 0) {
+            console.error(`Register rows at positions ${page.unreadable.join(', ')} are not readable; they stay stored as they are.`);
+          }
+          if (page.last === null) {
+            run((s) => s.finishRecordRows());
+            return;
+          }
+          state.addRecordRows(page.rows);
+          window.setTimeout(() => readAfter(page.last), 0);
+        })
+        .catch((error: unknown) => {
+          console.error('Reading the register failed:', error);
+          if (!stopped) run((s) => s.finishRecordRows());
+        });
+    };
+    readAfter(null);
+    return () => {
+      stopped = true;
+    };
+  }, [state, store, run]);
 
   // Each notice stays 3200 ms after its last change; the same text again
   // leaves the snapshot's message unchanged and so does not restart it.

@@ -98,13 +98,13 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
       />
       <RecordsBrowser
-        isOpen={snapshot.registerOpen}
+        isOpen={snapshot.registerOpen && !snapshot.recordsLoading}
         {...registerOperations}
         onClose={() => run((s) => s.onClose('register'))}
         onOpenCalendar={() => run((s) => s.onSwitchToCalendar())}
       />
       <DueCalendar
-        isOpen={snapshot.calendarOpen}
+        isOpen={snapshot.calendarOpen && !snapshot.recordsLoading}
         {...registerOperations}
         totalRecords={snapshot.totalSavedCount}
         onClose={() => run((s) => s.onClose('calendar'))}
@@ -121,6 +121,11 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onPrinted={() => run((s) => s.onPrinted())}
         reprintQuestion={() => state.reprintQuestion()}
       />
+      {(snapshot.registerOpen || snapshot.calendarOpen) && snapshot.recordsLoading && (
+        <div class="register-loading" role="status">
+          Loading the register…
+        </div>
+      )}
       <Toast message={snapshot.toastMessage} />
       {snapshot.templatePendingDelete && (
         <DeleteTemplateConfirmation

@@ -14,3 +14,12 @@ export function msUntilNextMidnight(now: Date): number {
   const next = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
   return next.getTime() - now.getTime();
 }
+
+/**
+ * The local date of `now` as YYYY-MM-DD, for the store to count the register
+ * on before the core has loaded (the state's own today takes over from there).
+ */
+export function localDateText(now: Date): string {
+  const two = (n: number) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}

@@ -47,9 +47,19 @@ class AppState {
   static AppState load(KeyValueStore& store, Clock clock = systemClock(),
                        ConsoleLog log = {});
 
-  // Writes records, templates, active id and calibration once, after the
-  // first redraw, so corrections made while loading are stored at once.
+  // Writes templates, active id and calibration once, after the first
+  // redraw, so corrections made while loading are stored at once. (The
+  // register is stored a record a row and needs no correcting.)
   void writeBackAfterStart();
+
+  // The register's rows, when the store reads them after the first draw:
+  // pages in order ("[[position, record], …]"), then the end. Until then the
+  // badge counts come from the store, and the operations on the register
+  // (saving, printing, loading, deleting, changing a status) wait and run,
+  // in order, once the rows are in.
+  void addRecordRows(std::string_view rowsText);
+  void finishRecordRows();
+  bool recordsLoading() const { return !recordsComplete_; }
 
   // Members.
   const TemplateList& templates() const { return templates_; }
@@ -155,9 +165,15 @@ class AppState {
   void setTemplates(TemplateList templates);
   void setActiveTemplateId(std::string id);
   void setCalibration(CalibrationSettings calibration);
-  void setRecords(RecordList records);
+  // Takes the changed list and writes the rows the operation changed.
+  void setRecords(RecordList records, RecordRowChange change);
+  RecordRowChange wholeRegister() const;
+  // True when the operation must wait for the register's rows (it is kept).
+  bool waitForRecords(std::function<void()> operation);
   void setSavedPayees(PayeeList payees);
   void write(std::string_view key, std::string_view text);
+  void writeRecordRows(const RecordRowChange& change);
+  void track(std::string_view key, Status saved);
   void settle(uint64_t serial, std::string_view key, std::string_view error);
   void showSavedToast(std::string text, uint64_t firstWrite);
   std::string storedText(std::string_view key) const;
@@ -179,6 +195,13 @@ class AppState {
   PayeeList savedPayees_;
   RecordList records_;
   uint64_t recordsVersion_ = 0;
+  bool recordsComplete_ = true;
+  // A register the store could not move into rows: it joins the end of the
+  // list once the rows are in, and the whole list is written in one change.
+  RecordList unmovedRecords_;
+  bool rewriteAllRecords_ = false;
+  bool started_ = false;  // writeBackAfterStart has run
+  std::vector<std::function<void()>> waitingForRecords_;
   mutable std::shared_ptr<const RegisterIndex> registerIndex_;  // none until asked for
   // The counts change only with the records or the day; every redraw asks.
   struct CachedCounts {
