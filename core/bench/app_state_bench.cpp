@@ -68,6 +68,8 @@ int main() {
     const double counts = timeMs([&] { due = state->dueCount(); });
     // Every redraw asks again; the records and the day are unchanged.
     const double countsAgain = timeMs([&] { due = state->dueCount(); });
+    size_t read = 0;
+    const double readRecords = timeMs([&] { read = loadRecords(store).value.size(); });
     const double index = timeMs([&] { (void)state->registerIndex(); });
     const double heapIndexed = heapInUseMiB() - heapBefore;
     const double writeBack = timeMs([&] { state->writeBackAfterStart(); });
@@ -81,8 +83,10 @@ int main() {
         "again %.3f ms, write-back %.1f ms, one save %.1f ms, peak resident %.0f MiB\n",
         count, static_cast<double>(text.size()) / 1e6, load, counts, due, countsAgain, writeBack, save,
         static_cast<double>(maxResidentKiB()) / 1024);
-    std::printf("  register index %.1f ms; heap in use: records loaded %.1f MiB, with the index %.1f MiB\n",
-                index, heapLoaded, heapIndexed);
+    std::printf(
+        "  records read alone %.1f ms (%zu), register index %.1f ms; heap in use: records loaded "
+        "%.1f MiB, with the index %.1f MiB\n",
+        readRecords, read, index, heapLoaded, heapIndexed);
   }
   return 0;
 }
