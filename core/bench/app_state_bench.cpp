@@ -1,6 +1,7 @@
 // Start-up and save times of the application state with a large register.
 // Prints figures; fails nothing.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -43,6 +44,9 @@ double timeMs(F&& f) {
   return Seconds(std::chrono::steady_clock::now() - start).count();
 }
 
+// Bytes held by live allocations of the C library's allocator.
+double heapInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / 1024 / 1024; }
+
 long maxResidentKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -57,11 +61,17 @@ int main() {
     const std::string text = registerText(count);
     (void)store.set(kRecordsKey, text);
     std::optional<AppState> state;
+    const double heapBefore = heapInUseMiB();
     const double load = timeMs([&] { state.emplace(AppState::load(store)); });
+    const double heapLoaded = heapInUseMiB() - heapBefore;
     size_t due = 0;
     const double counts = timeMs([&] { due = state->dueCount(); });
     // Every redraw asks again; the records and the day are unchanged.
     const double countsAgain = timeMs([&] { due = state->dueCount(); });
+    size_t read = 0;
+    const double readRecords = timeMs([&] { read = loadRecords(store).value.size(); });
+    const double index = timeMs([&] { (void)state->registerIndex(); });
+    const double heapIndexed = heapInUseMiB() - heapBefore;
     const double writeBack = timeMs([&] { state->writeBackAfterStart(); });
     ChequeData cheque = state->currentCheque();
     cheque.payee = "Bench Payee";
@@ -73,6 +83,10 @@ int main() {
         "again %.3f ms, write-back %.1f ms, one save %.1f ms, peak resident %.0f MiB\n",
         count, static_cast<double>(text.size()) / 1e6, load, counts, due, countsAgain, writeBack, save,
         static_cast<double>(maxResidentKiB()) / 1024);
+    std::printf(
+        "  records read alone %.1f ms (%zu), register index %.1f ms; heap in use: records loaded "
+        "%.1f MiB, with the index %.1f MiB\n",
+        readRecords, read, index, heapLoaded, heapIndexed);
   }
   return 0;
 }

@@ -28,7 +28,9 @@ constexpr const char* kPayees[] = {
     "sampath perera",  "Nimal \"Sons\" Ltd",       "Dialog Axiata", "Zoë Fernando"};
 constexpr const char* kBanks[] = {"Bank of Ceylon", "COMMERCIAL BANK", "Sampath Bank",
                                   "Hatton National Bank"};
-constexpr const char* kStatuses[] = {"saved", "saved", "printed", "cleared", "cancelled"};
+constexpr RecordStatus kStatuses[] = {RecordStatus::Saved, RecordStatus::Saved,
+                                      RecordStatus::Printed, RecordStatus::Cleared,
+                                      RecordStatus::Cancelled};
 
 RecordList generatedRecords(size_t count) {
   RecordList records;
@@ -41,18 +43,23 @@ RecordList generatedRecords(size_t count) {
     const int dayOfMonth = static_cast<int>(day % 28) + 1;
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, dayOfMonth);
-    ChequeRecord record = ChequeRecord::object();
-    record["id"] = "rec-" + std::to_string(1700000000000 + count - i);
-    if (i % 4 != 0) record["chequeNumber"] = std::to_string(100000 + i);
-    record["bankId"] = "sri-lanka-cts-standard";
-    record["bankName"] = kBanks[i % 4];
-    record["chequeType"] = "account_payee";
-    record["date"] = date;
-    record["payee"] = std::string(kPayees[i % 8]) + " " + std::to_string(i % 977);
-    record["amount"] = static_cast<double>((static_cast<uint64_t>(i) * 104729) % 5000000) / 100.0;
-    record["amountInWords"] = "Some Rupees Only";
-    record["status"] = kStatuses[i % 5];
-    record["createdAt"] = "2026-03-01T10:00:00.000Z";
+    const std::string id = "rec-" + std::to_string(1700000000000 + count - i);
+    const std::string chequeNumber = std::to_string(100000 + i);
+    const std::string payee = std::string(kPayees[i % 8]) + " " + std::to_string(i % 977);
+    RecordMembers members;
+    members.id = id;
+    if (i % 4 != 0) members.chequeNumber = chequeNumber;
+    members.bankId = "sri-lanka-cts-standard";
+    members.bankName = kBanks[i % 4];
+    members.chequeType = ChequeType::AccountPayee;
+    members.date = date;
+    members.payee = payee;
+    members.amount = static_cast<double>((static_cast<uint64_t>(i) * 104729) % 5000000) / 100.0;
+    members.amountInWords = "Some Rupees Only";
+    members.status = kStatuses[i % 5];
+    members.createdAt = "2026-03-01T10:00:00.000Z";
+    ChequeRecord record(members);
+    record.position = static_cast<int64_t>(i);
     records.push_back(std::move(record));
   }
   return records;
@@ -137,7 +144,7 @@ int main() {
   }
 
   RecordCounts counts;
-  print("counts over the JSON (countRecords)",
+  print("counts over the records (countRecords)",
         medianMs([] {}, [&] { counts = countRecords(records, kToday); }));
 
   size_t bytes = 0;

@@ -153,7 +153,7 @@ TEST_F(AppStateTest, ARecordOfAnUnknownCrossingLoadsAsCrossedWithTheStrokesOnly)
   EXPECT_EQ(ChequeType::Crossed, state.currentCheque().chequeType);
   EXPECT_EQ("crossed", state.snapshot()["currentCheque"]["chequeType"]);
   // The record itself keeps what was stored until the cheque is saved again.
-  EXPECT_EQ("bearer", recordText(state.records()[0], "chequeType"));
+  EXPECT_EQ("bearer", state.records()[0].chequeTypeText());
 }
 
 TEST_F(AppStateTest, ARecordNestedTooDeeplyIsSetAsideAndTheOthersLoad) {
@@ -165,8 +165,8 @@ TEST_F(AppStateTest, ARecordNestedTooDeeplyIsSetAsideAndTheOthersLoad) {
                             deepMember + R"(,{"id":"rec-3","payee":"C","status":"printed"}])");
   AppState state = start();
   ASSERT_EQ(2u, state.records().size());
-  EXPECT_EQ("rec-1", recordText(state.records()[0], "id"));
-  EXPECT_EQ("rec-3", recordText(state.records()[1], "id"));
+  EXPECT_EQ("rec-1", state.records()[0].id());
+  EXPECT_EQ("rec-3", state.records()[1].id());
   EXPECT_EQ(1u, state.dueCount());
   ASSERT_EQ(1u, console.size());
   EXPECT_NE(std::string::npos, console[0].find("stored record 2 nests too deeply"));
@@ -218,7 +218,7 @@ TEST_F(AppStateTest, SavingTwiceAddsOneRecordThenUpdatesIt) {
   state.onSaveCheque();
   EXPECT_EQ("Cheque for \"  Perera & Sons \" updated in Register!", state.toastMessage());
   ASSERT_EQ(1u, state.records().size());
-  EXPECT_EQ("2026-03-05T06:30:00.000Z", recordText(state.records()[0], "createdAt"));
+  EXPECT_EQ("2026-03-05T06:30:00.000Z", state.records()[0].createdAt().value_or(""));
   EXPECT_EQ(1u, state.dueCount());
   EXPECT_EQ(recordsText(state.records()), store.get(kRecordsKey));
 }
@@ -251,14 +251,14 @@ TEST_F(AppStateTest, PrintingAndSavingMoveTheSameRecord) {
   state.onPrinted();
   EXPECT_EQ("Cheque recorded as Printed in Register", state.toastMessage());
   ASSERT_EQ(1u, state.records().size());
-  EXPECT_EQ("printed", recordText(state.records()[0], "status"));
-  EXPECT_EQ("2026-03-05T06:30:01.000Z", recordText(state.records()[0], "printedAt"));
+  EXPECT_EQ("printed", state.records()[0].statusText());
+  EXPECT_EQ("2026-03-05T06:30:01.000Z", state.records()[0].printedAt().value_or(""));
   EXPECT_EQ(0u, state.dueCount());
 
   state.onSaveCheque();
-  EXPECT_EQ("saved", recordText(state.records()[0], "status"));
-  EXPECT_FALSE(state.records()[0].contains("printedAt"));
-  EXPECT_EQ("2026-03-05T06:30:00.000Z", recordText(state.records()[0], "createdAt"));
+  EXPECT_EQ("saved", state.records()[0].statusText());
+  EXPECT_FALSE(state.records()[0].printedAt());
+  EXPECT_EQ("2026-03-05T06:30:00.000Z", state.records()[0].createdAt().value_or(""));
 }
 
 TEST_F(AppStateTest, DeletingTheLoadedRecordUnlinksTheForm) {
@@ -272,7 +272,7 @@ TEST_F(AppStateTest, DeletingTheLoadedRecordUnlinksTheForm) {
   time.nowMs += 5;
   state.onSaveCheque();
   ASSERT_EQ(1u, state.records().size());
-  EXPECT_NE(first, recordText(state.records()[0], "id"));
+  EXPECT_NE(first, state.records()[0].id());
 }
 
 TEST_F(AppStateTest, LoadingARecordWhoseTemplateIsGone) {
@@ -280,18 +280,18 @@ TEST_F(AppStateTest, LoadingARecordWhoseTemplateIsGone) {
   typeCheque(state, "Alpha Stores", 10);
   state.onSaveCheque();
   Json records = Json::array();
-  Json orphan = state.records()[0];
+  Json orphan = state.records()[0].toJson();
   orphan["bankId"] = "custom-deleted";
   (void)store.inner.set(kRecordsKey, Json::array({orphan}).dump());
 
   AppState next = start();
-  next.onSelectRecord(recordText(orphan, "id"));
+  next.onSelectRecord(orphan["id"].get<std::string>());
   EXPECT_EQ("Loaded cheque for \"Alpha Stores\" into editor", next.toastMessage());
   EXPECT_EQ("custom-deleted", next.activeTemplateId());
   EXPECT_EQ("custom-deleted", next.currentCheque().bankId);
   next.onSaveCheque();
-  EXPECT_EQ("sri-lanka-cts-standard", recordText(next.records()[0], "bankId"));
-  EXPECT_EQ("Standard Sri Lanka CTS (180mm \xC3\x97 90mm)", recordText(next.records()[0], "bankName"));
+  EXPECT_EQ("sri-lanka-cts-standard", next.records()[0].bankId());
+  EXPECT_EQ("Standard Sri Lanka CTS (180mm \xC3\x97 90mm)", next.records()[0].bankName());
 }
 
 TEST_F(AppStateTest, AutomaticWordsFollowTheAmountTypedWordsStay) {
@@ -332,10 +332,10 @@ TEST_F(AppStateTest, LoadingARecordRewritesAutomaticWordsOnlyForAnotherAmount) {
   AppState state = start();
   typeCheque(state, "Alpha Stores", 10);
   state.onSaveCheque();
-  Json records = state.records();
+  Json records = Json::parse(recordsText(state.records()));
   records[0]["amountInWords"] = "Ten Rupees (stored words)";
   (void)store.inner.set(kRecordsKey, records.dump());
-  const std::string id = recordText(records[0], "id");
+  const std::string id = records[0]["id"].get<std::string>();
 
   AppState sameAmount = start();
   typeCheque(sameAmount, "Other", 10);
@@ -378,7 +378,7 @@ TEST_F(AppStateTest, ANewChequeForADateLeavesTheLoadedRecordAlone) {
   state.onSaveCheque();
   ASSERT_EQ(2u, state.records().size());
   EXPECT_EQ(saved, state.records()[1]);
-  EXPECT_EQ("2026-04-01", recordText(state.records()[0], "date"));
+  EXPECT_EQ("2026-04-01", state.records()[0].date());
 }
 
 TEST_F(AppStateTest, ReplacingUnsavedTypingAsksFirst) {

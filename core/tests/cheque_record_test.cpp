@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "register_fixtures.hpp"
+
 namespace ledrimo {
 namespace {
 
@@ -35,11 +37,17 @@ ChequeData electricityCheque() {
   return cheque;
 }
 
-std::string dump(const Json& value) { return value.dump(); }
+using testing_support::asRecord;
+
+std::string dump(const ChequeRecord& record) { return record.jsonText(); }
 
 RecordList olderRecords() {
-  return {Json{{"id", "rec-1"}, {"status", "saved"}, {"createdAt", "2025-01-01T00:00:00.000Z"}},
-          Json{{"id", "rec-2"}, {"status", "printed"}, {"printedAt", "2025-02-01T00:00:00.000Z"}}};
+  RecordList records = {
+      asRecord(Json{{"id", "rec-1"}, {"status", "saved"}, {"createdAt", "2025-01-01T00:00:00.000Z"}}),
+      asRecord(
+          Json{{"id", "rec-2"}, {"status", "printed"}, {"printedAt", "2025-02-01T00:00:00.000Z"}})};
+  records[1].position = 1;
+  return records;
 }
 
 TEST(RecordStatusText, ReadsBackEveryStatus) {
@@ -136,9 +144,7 @@ TEST(RecordCheque, NeedsAPayeeAndAnAmount) {
     SCOPED_TRACE("payee '" + c.payee + "'");
     ASSERT_EQ(c.recorded, recording.has_value());
     if (!recording) continue;
-    const Json& amount = recording->records[0]["amount"];
-    ASSERT_TRUE(amount.is_number());
-    EXPECT_EQ(*c.amount, amount.get<double>());
+    EXPECT_EQ(c.amount, recording->records[0].amount());
   }
 }
 
@@ -149,7 +155,8 @@ TEST(RecordCheque, WritesTheTypedAmountAsIs) {
     const auto recording =
         recordCheque({}, cheque, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
     ASSERT_TRUE(recording);
-    EXPECT_EQ(typed, recording->records[0]["amount"].get<double>()) << typed;
+    EXPECT_EQ(typed, recording->records[0].amount()) << typed;
+    EXPECT_EQ(typed, ChequeRecord::parse(dump(recording->records[0]))->amount()) << typed;
   }
 }
 
@@ -169,8 +176,8 @@ TEST(RecordCheque, TakesIdAndNameOfTheTemplate) {
     const auto recording = recordCheque({}, electricityCheque(), c.activeTemplate,
                                         RecordStatus::Saved, atMs(kFirstMs));
     ASSERT_TRUE(recording);
-    EXPECT_EQ(c.bankId, recording->records[0]["bankId"]);
-    EXPECT_EQ(c.bankName, recording->records[0]["bankName"]);
+    EXPECT_EQ(c.bankId, recording->records[0].bankId());
+    EXPECT_EQ(c.bankName, recording->records[0].bankName());
   }
 }
 
@@ -193,17 +200,19 @@ TEST(RecordCheque, SavingAgainReplacesInPlaceKeepingCreatedAt) {
   ASSERT_EQ(3u, second->records.size());
   EXPECT_EQ(list[0], second->records[0]);
   EXPECT_EQ(list[2], second->records[2]);
-  const Json& record = second->records[1];
-  EXPECT_EQ(first->id, record["id"]);
-  EXPECT_EQ("Ceylon Electricity Board", record["payee"]);
-  EXPECT_EQ(kFirstText, record["createdAt"]);
+  EXPECT_EQ(1u, second->index);
+  const ChequeRecord& record = second->records[1];
+  EXPECT_EQ(first->id, record.id());
+  EXPECT_EQ("Ceylon Electricity Board", record.payee());
+  EXPECT_EQ(kFirstText, record.createdAt());
+  EXPECT_EQ(list[1].position, record.position);
 }
 
 TEST(RecordCheque, PrintingSetsPrintedAtOnceAndKeepsCreatedAt) {
   const auto saved = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Saved,
                                   atMs(kFirstMs));
   ASSERT_TRUE(saved);
-  EXPECT_FALSE(saved->records[0].contains("printedAt"));
+  EXPECT_FALSE(saved->records[0].printedAt());
 
   ChequeData linked = electricityCheque();
   linked.id = saved->id;
@@ -212,10 +221,10 @@ TEST(RecordCheque, PrintingSetsPrintedAtOnceAndKeepsCreatedAt) {
   ASSERT_TRUE(printed);
   EXPECT_TRUE(printed->replaced);
   ASSERT_EQ(1u, printed->records.size());
-  const Json& record = printed->records[0];
-  EXPECT_EQ("printed", record["status"]);
-  EXPECT_EQ(kFirstText, record["createdAt"]);
-  EXPECT_EQ(kLaterText, record["printedAt"]);
+  const ChequeRecord& record = printed->records[0];
+  EXPECT_EQ(RecordStatus::Printed, record.status());
+  EXPECT_EQ(kFirstText, record.createdAt());
+  EXPECT_EQ(kLaterText, record.printedAt());
   EXPECT_EQ(R"("status":"printed","createdAt":"2026-03-04T20:00:00.123Z","printedAt":")"
             R"(2026-03-05T21:01:01.456Z"})",
             dump(record).substr(dump(record).find(R"("status")")));
@@ -224,8 +233,8 @@ TEST(RecordCheque, PrintingSetsPrintedAtOnceAndKeepsCreatedAt) {
   const auto fresh = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed,
                                   atMs(kLaterMs));
   ASSERT_TRUE(fresh);
-  EXPECT_EQ(kLaterText, fresh->records[0]["createdAt"]);
-  EXPECT_EQ(kLaterText, fresh->records[0]["printedAt"]);
+  EXPECT_EQ(kLaterText, fresh->records[0].createdAt());
+  EXPECT_EQ(kLaterText, fresh->records[0].printedAt());
 }
 
 TEST(RecordCheque, PrintedAtSurvivesStatusChangesUntilTheChequeIsSavedAgain) {
@@ -235,41 +244,42 @@ TEST(RecordCheque, PrintedAtSurvivesStatusChangesUntilTheChequeIsSavedAgain) {
   const std::string id = printed->id;
 
   const RecordList cleared = withRecordStatus(printed->records, id, RecordStatus::Cleared);
-  EXPECT_EQ("cleared", cleared[0]["status"]);
-  EXPECT_EQ(kFirstText, cleared[0]["printedAt"]);
+  EXPECT_EQ(RecordStatus::Cleared, cleared[0].status());
+  EXPECT_EQ(kFirstText, cleared[0].printedAt());
 
   const RecordList backToSaved = withRecordStatus(cleared, id, RecordStatus::Saved);
-  EXPECT_EQ("saved", backToSaved[0]["status"]);
-  EXPECT_EQ(kFirstText, backToSaved[0]["printedAt"]);
+  EXPECT_EQ(RecordStatus::Saved, backToSaved[0].status());
+  EXPECT_EQ(kFirstText, backToSaved[0].printedAt());
 
   ChequeData linked = electricityCheque();
   linked.id = id;
   const auto resaved =
       recordCheque(backToSaved, linked, bocTemplate(), RecordStatus::Saved, atMs(kLaterMs));
   ASSERT_TRUE(resaved);
-  EXPECT_EQ("saved", resaved->records[0]["status"]);
-  EXPECT_FALSE(resaved->records[0].contains("printedAt"));
-  EXPECT_EQ(kFirstText, resaved->records[0]["createdAt"]);
+  EXPECT_EQ(RecordStatus::Saved, resaved->records[0].status());
+  EXPECT_FALSE(resaved->records[0].printedAt());
+  EXPECT_EQ(kFirstText, resaved->records[0].createdAt());
 }
 
 TEST(RecordCheque, FoundRecordWithoutATextCreatedAtGetsNow) {
   for (const Json& createdAt : {Json(), Json(1772654400123), Json::object()}) {
-    RecordList list = {Json{{"id", "rec-5"}, {"status", "saved"}}};
-    if (!createdAt.is_null()) list[0]["createdAt"] = createdAt;
+    Json stored = Json{{"id", "rec-5"}, {"status", "saved"}};
+    if (!createdAt.is_null()) stored["createdAt"] = createdAt;
+    const RecordList list = {asRecord(stored)};
     ChequeData linked = electricityCheque();
     linked.id = "rec-5";
     const auto recording =
         recordCheque(list, linked, bocTemplate(), RecordStatus::Saved, atMs(kLaterMs));
     ASSERT_TRUE(recording);
     EXPECT_TRUE(recording->replaced);
-    EXPECT_EQ(kLaterText, recording->records[0]["createdAt"]) << createdAt.dump();
+    EXPECT_EQ(kLaterText, recording->records[0].createdAt()) << createdAt.dump();
   }
 }
 
 TEST(RecordCheque, LooksPastMalformedElementsAndTakesTheFirstMatch) {
-  const RecordList list = {Json(nullptr), Json(42), Json{{"id", 5}},
-                           Json{{"id", "rec-5"}, {"payee", "first"}},
-                           Json{{"id", "rec-5"}, {"payee", "second"}}};
+  const RecordList list = {asRecord(Json(nullptr)), asRecord(Json(42)), asRecord(Json{{"id", 5}}),
+                           asRecord(Json{{"id", "rec-5"}, {"payee", "first"}}),
+                           asRecord(Json{{"id", "rec-5"}, {"payee", "second"}})};
   ChequeData linked = electricityCheque();
   linked.id = "rec-5";
   const auto recording =
@@ -278,7 +288,8 @@ TEST(RecordCheque, LooksPastMalformedElementsAndTakesTheFirstMatch) {
   EXPECT_TRUE(recording->replaced);
   ASSERT_EQ(5u, recording->records.size());
   for (size_t i : {0u, 1u, 2u, 4u}) EXPECT_EQ(list[i], recording->records[i]) << i;
-  EXPECT_EQ(" Ceylon Electricity Board ", recording->records[3]["payee"]);
+  EXPECT_EQ(" Ceylon Electricity Board ", recording->records[3].payee());
+  EXPECT_EQ(3u, recording->index);
 }
 
 TEST(RecordCheque, LinkedIdThatIsNotListedAddsARecordUnderThatId) {
@@ -289,15 +300,15 @@ TEST(RecordCheque, LinkedIdThatIsNotListedAddsARecordUnderThatId) {
   ASSERT_TRUE(recording);
   EXPECT_FALSE(recording->replaced);
   EXPECT_EQ("rec-99", recording->id);
-  EXPECT_EQ("rec-99", recording->records[0]["id"]);
+  EXPECT_EQ("rec-99", recording->records[0].id());
   EXPECT_EQ(3u, recording->records.size());
 }
 
 TEST(RecordCheque, NewIdNeverTakesOverAnotherRecord) {
   // A second new cheque saved in the same millisecond (or after the clock was
   // set back) must not replace the record that already holds the id.
-  const RecordList list = {Json{{"id", "rec-1772654400123"}, {"payee", "earlier"}},
-                           Json{{"id", "rec-1772654400124"}, {"payee", "earlier still"}}};
+  const RecordList list = {asRecord(Json{{"id", "rec-1772654400123"}, {"payee", "earlier"}}),
+                           asRecord(Json{{"id", "rec-1772654400124"}, {"payee", "earlier still"}})};
   ChequeData fresh = electricityCheque();
   const auto recording =
       recordCheque(list, fresh, bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
@@ -305,7 +316,7 @@ TEST(RecordCheque, NewIdNeverTakesOverAnotherRecord) {
   EXPECT_FALSE(recording->replaced);
   EXPECT_EQ("rec-1772654400125", recording->id);
   ASSERT_EQ(3u, recording->records.size());
-  EXPECT_EQ("rec-1772654400125", recording->records[0]["id"]);
+  EXPECT_EQ("rec-1772654400125", recording->records[0].id());
   EXPECT_EQ(list[0], recording->records[1]);
   EXPECT_EQ(list[1], recording->records[2]);
 
@@ -328,16 +339,19 @@ TEST(RecordCheque, DeletedRecordsChequeSavesAsANewRecord) {
   ASSERT_TRUE(again);
   EXPECT_FALSE(again->replaced);
   EXPECT_EQ("rec-1772744461456", again->id);
-  EXPECT_EQ(kLaterText, again->records[0]["createdAt"]);
+  EXPECT_EQ(kLaterText, again->records[0].createdAt());
 }
 
 TEST(WithRecordStatus, ChangesOnlyTheStatusOfThatId) {
   const RecordList list = {
-      Json{{"id", "rec-1"}, {"status", "printed"}, {"extra", {1, 2}}, {"printedAt", "x"}},
-      Json{{"id", "rec-2"}, {"status", "saved"}},
-      Json(nullptr),
-      Json{{"id", "rec-1"}, {"payee", "no status yet"}},
-      Json{{"id", 1}, {"status", "saved"}},
+      asRecord(Json{{"id", "rec-1"}, {"status", "printed"}, {"extra", {1, 2}}, {"printedAt", "x"}}),
+      asRecord(Json{{"id", "rec-2"}, {"status", "saved"}}),
+      asRecord(Json(nullptr)),
+      asRecord(Json{{"id", "rec-1"}, {"payee", "no status yet"}}),
+      asRecord(Json{{"id", 1}, {"status", "saved"}}),
+      asRecord(Json{{"id", "rec-1"}, {"status", "draft"}, {"createdAt", "c"}, {"memo", "m"}}),
+      asRecord(Json{{"id", "rec-1"}, {"createdAt", "c"}, {"memo", "m"}}),
+      asRecord(Json{{"status", "saved"}, {"id", "rec-1"}}),
   };
   const RecordList updated = withRecordStatus(list, "rec-1", RecordStatus::Cancelled);
   ASSERT_EQ(list.size(), updated.size());
@@ -347,29 +361,36 @@ TEST(WithRecordStatus, ChangesOnlyTheStatusOfThatId) {
   EXPECT_EQ(list[2], updated[2]);
   EXPECT_EQ(R"({"id":"rec-1","payee":"no status yet","status":"cancelled"})", dump(updated[3]));
   EXPECT_EQ(list[4], updated[4]);
+  // An unknown status is replaced in its place; a missing one goes last.
+  EXPECT_EQ(R"({"id":"rec-1","status":"cancelled","createdAt":"c","memo":"m"})", dump(updated[5]));
+  EXPECT_EQ(R"({"id":"rec-1","createdAt":"c","memo":"m","status":"cancelled"})", dump(updated[6]));
+  EXPECT_EQ(RecordStatus::Cancelled, updated[6].status());
+  EXPECT_EQ(R"({"status":"cancelled","id":"rec-1"})", dump(updated[7]));
   EXPECT_EQ(list, withRecordStatus(list, "rec-404", RecordStatus::Saved));
 }
 
 TEST(WithoutRecord, RemovesEveryRecordOfThatId) {
-  const RecordList list = {Json{{"id", "rec-1"}}, Json{{"id", "rec-2"}}, Json("rec-1"),
-                           Json{{"id", "rec-1"}, {"copy", true}}, Json(nullptr)};
-  EXPECT_EQ((RecordList{Json{{"id", "rec-2"}}, Json("rec-1"), Json(nullptr)}),
+  const RecordList list = {asRecord(Json{{"id", "rec-1"}}), asRecord(Json{{"id", "rec-2"}}),
+                           asRecord(Json("rec-1")), asRecord(Json{{"id", "rec-1"}, {"copy", true}}),
+                           asRecord(Json(nullptr))};
+  EXPECT_EQ((RecordList{asRecord(Json{{"id", "rec-2"}}), asRecord(Json("rec-1")),
+                        asRecord(Json(nullptr))}),
             withoutRecord(list, "rec-1"));
   EXPECT_EQ(list, withoutRecord(list, "rec-404"));
   EXPECT_EQ(RecordList{}, withoutRecord({}, "rec-1"));
 }
 
 TEST(FindRecord, GivesTheFirstRecordWithTheId) {
-  const RecordList list = {Json(7), Json{{"id", "rec-2"}, {"n", 1}}, Json{{"id", "rec-2"}, {"n", 2}}};
-  const std::optional<ChequeRecord> found = findRecord(list, "rec-2");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(1, (*found)["n"]);
-  EXPECT_EQ(std::nullopt, findRecord(list, "rec-3"));
-  EXPECT_EQ(std::nullopt, findRecord(list, ""));
+  const RecordList list = {asRecord(Json(7)), asRecord(Json{{"id", "rec-2"}, {"n", 1}}),
+                           asRecord(Json{{"id", "rec-2"}, {"n", 2}}), asRecord(Json{{"n", 3}})};
+  EXPECT_EQ(&list[1], findRecord(list, "rec-2"));
+  EXPECT_EQ(nullptr, findRecord(list, "rec-3"));
+  // A record without an id is not found under the empty one.
+  EXPECT_EQ(nullptr, findRecord(list, ""));
 }
 
 TEST(ChequeFromRecord, TakesTheFormMembersOnly) {
-  const ChequeRecord record = Json::parse(
+  const ChequeRecord record = *ChequeRecord::parse(
       R"({"id":"rec-7","chequeNumber":"000045","bankId":"hnb","bankName":"HNB",)"
       R"("chequeType":"not_crossed","date":"2026-04-01","payee":" Water Board ","amount":250.75,)"
       R"("amountInWords":"Two Hundred Fifty Rupees and Seventy Five Cents Only","status":"printed",)"
@@ -410,7 +431,7 @@ TEST(ChequeFromRecord, ReadsMalformedRecordsWithDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    const ChequeData cheque = chequeFromRecord(Json::parse(c.record));
+    const ChequeData cheque = chequeFromRecord(*ChequeRecord::parse(c.record));
     EXPECT_EQ(c.id, cheque.id);
     EXPECT_EQ(c.chequeNumber, cheque.chequeNumber);
     EXPECT_EQ(c.chequeType, cheque.chequeType);
@@ -418,24 +439,6 @@ TEST(ChequeFromRecord, ReadsMalformedRecordsWithDefaults) {
     EXPECT_EQ(c.amount, cheque.amount);
     EXPECT_EQ("", cheque.date);
   }
-}
-
-TEST(RecordReaders, GiveNothingForMissingOrWrongKinds) {
-  const ChequeRecord record =
-      Json::parse(R"({"payee":"A","date":20260305,"amount":1.5,"status":null})");
-  EXPECT_EQ("A", recordText(record, "payee"));
-  EXPECT_EQ("", recordText(record, "date"));
-  EXPECT_EQ("", recordText(record, "status"));
-  EXPECT_EQ("", recordText(record, "missing"));
-  EXPECT_EQ("", recordText(Json(42), "payee"));
-  EXPECT_EQ(1.5, recordAmount(record));
-  EXPECT_EQ(std::nullopt, recordAmount(Json::parse(R"({"amount":"1.5"})")));
-  EXPECT_EQ(std::nullopt, recordAmount(Json::parse(R"({"amount":null})")));
-  EXPECT_EQ(std::nullopt, recordAmount(Json::parse("{}")));
-  EXPECT_EQ(std::nullopt, recordAmount(Json("x")));
-  Json infinite = Json::object();
-  infinite["amount"] = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(std::nullopt, recordAmount(infinite));
 }
 
 }  // namespace

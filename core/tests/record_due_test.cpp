@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ledrimo/register/cheque_record.hpp"
+#include "register_fixtures.hpp"
 
 namespace ledrimo {
 namespace {
@@ -14,9 +15,10 @@ namespace {
 constexpr std::string_view kToday = "2026-03-05";
 
 ChequeRecord record(const char* status, const char* date) {
-  return Json{{"id", "rec-1"}, {"status", status}, {"date", date}};
+  return ChequeRecord::fromJson(Json{{"id", "rec-1"}, {"status", status}, {"date", date}});
 }
 
+using testing_support::asRecord;
 using testing_support::TimeZone;
 
 struct DueCase {
@@ -28,7 +30,7 @@ struct DueCase {
 };
 
 void expectDue(const DueCase& c, std::string_view today) {
-  SCOPED_TRACE(c.record.dump() + " on " + std::string(today));
+  SCOPED_TRACE(c.record.jsonText() + " on " + std::string(today));
   const RecordDue due = recordDueState(c.record, today);
   EXPECT_EQ(c.state, due.state);
   EXPECT_EQ(c.label, due.label);
@@ -51,12 +53,12 @@ TEST(RecordDueState, FollowsStatusThenDate) {
       {record("draft", "2026-03-05"), DueState::Today, "Due Today", "amber", 0},
       {record("Cleared", "2026-03-01"), DueState::Overdue, "Overdue", "red", 0},
       // Malformed records: a missing or non-text date reads as empty text.
-      {Json{{"status", "saved"}}, DueState::Overdue, "Overdue", "red", 0},
-      {Json{{"status", "saved"}, {"date", 20260310}}, DueState::Overdue, "Overdue", "red", 0},
-      {Json{{"status", 3}, {"date", "2026-03-10"}}, DueState::Postdated, "Post-Dated (5d)",
+      {asRecord(Json{{"status", "saved"}}), DueState::Overdue, "Overdue", "red", 0},
+      {asRecord(Json{{"status", "saved"}, {"date", 20260310}}), DueState::Overdue, "Overdue", "red", 0},
+      {asRecord(Json{{"status", 3}, {"date", "2026-03-10"}}), DueState::Postdated, "Post-Dated (5d)",
        "indigo", 5},
-      {Json(nullptr), DueState::Overdue, "Overdue", "red", 0},
-      {Json("saved"), DueState::Overdue, "Overdue", "red", 0},
+      {asRecord(Json(nullptr)), DueState::Overdue, "Overdue", "red", 0},
+      {asRecord(Json("saved")), DueState::Overdue, "Overdue", "red", 0},
   };
   for (const DueCase& c : cases) expectDue(c, kToday);
 }
@@ -175,12 +177,12 @@ TEST(CountRecords, CountsByStatusAndDate) {
       record("cleared", "2026-02-05"),  // cleared last month: not due
       record("cancelled", "2026-01-01"),
       record("draft", "2026-01-01"),    // not a saved status
-      Json{{"status", "saved"}},        // missing date: due
-      Json{{"status", "saved"}, {"date", nullptr}},
-      Json{{"status", true}, {"date", "2026-01-01"}},
-      Json(nullptr),
-      Json(42),
-      Json::array(),
+      asRecord(Json{{"status", "saved"}}),  // missing date: due
+      asRecord(Json{{"status", "saved"}, {"date", nullptr}}),
+      asRecord(Json{{"status", true}, {"date", "2026-01-01"}}),
+      asRecord(Json(nullptr)),
+      asRecord(Json(42)),
+      asRecord(Json::array()),
   };
   const RecordCounts counts = countRecords(records, kToday);
   EXPECT_EQ(5u, counts.due);
@@ -192,7 +194,7 @@ TEST(CountRecords, CountsByStatusAndDate) {
   // The count and the due state agree on every saved record.
   size_t dueShown = 0;
   for (const ChequeRecord& r : records) {
-    if (recordText(r, "status") != "saved") continue;
+    if (r.statusText() != "saved") continue;
     const DueState state = recordDueState(r, kToday).state;
     dueShown += state == DueState::Today || state == DueState::Overdue;
   }

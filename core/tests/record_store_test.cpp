@@ -3,9 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ledrimo/register/cheque_record.hpp"
+#include "register_fixtures.hpp"
 
 namespace ledrimo {
 namespace {
+
+using testing_support::asRecord;
 
 MemoryStore storeWith(std::optional<std::string> text) {
   MemoryStore store;
@@ -67,21 +70,28 @@ TEST(LoadRecords, KeepsMalformedElementsAndWritesThemBackUnchanged) {
   const Loaded<RecordList> loaded = loadRecords(storeWith(stored));
   EXPECT_EQ(std::nullopt, loaded.problem);
   ASSERT_EQ(12u, loaded.value.size());
-  EXPECT_TRUE(loaded.value[0].is_null());
-  EXPECT_EQ(42, loaded.value[1]);
-  EXPECT_EQ("text", loaded.value[5]);
+  EXPECT_EQ("null", loaded.value[0].jsonText());
+  EXPECT_EQ("42", loaded.value[1].jsonText());
+  EXPECT_EQ(R"("text")", loaded.value[5].jsonText());
+  EXPECT_EQ("", loaded.value[5].id());
+  EXPECT_EQ(std::nullopt, loaded.value[9].amount());
+  EXPECT_EQ(std::nullopt, loaded.value[9].status());
+  EXPECT_EQ("Ånäs — \"Traders\" ශ්‍රී", loaded.value[11].payee());
+  EXPECT_EQ(1234.5, loaded.value[11].amount());
   EXPECT_EQ(stored, recordsText(loaded.value));
 }
 
 TEST(RecordsText, WritesCompactJson) {
   EXPECT_EQ("[]", recordsText({}));
   EXPECT_EQ(R"([{"id":"rec-1","amount":0.0},null])",
-            recordsText(RecordList{Json{{"id", "rec-1"}, {"amount", 0.0}}, Json(nullptr)}));
+            recordsText(RecordList{asRecord(Json{{"id", "rec-1"}, {"amount", 0.0}}),
+                                   asRecord(Json(nullptr))}));
   // Text that is not UTF-8 is written with replacement characters, never refused.
   EXPECT_EQ("[{\"payee\":\"A\xEF\xBF\xBD\"}]",
-            recordsText(RecordList{Json{{"payee", "A\xFF"}}}));
+            recordsText(RecordList{asRecord(Json{{"payee", "A\xFF"}})}));
   // A discarded value has no JSON form; it must not break the list.
-  EXPECT_EQ("[null,1]", recordsText(RecordList{Json(Json::value_t::discarded), Json(1)}));
+  EXPECT_EQ("[null,1]", recordsText(RecordList{asRecord(Json(Json::value_t::discarded)),
+                                                asRecord(Json(1))}));
 }
 
 TEST(RecordsText, RoundTripsARecordWrittenByRecordCheque) {

@@ -25,11 +25,15 @@ RecordList exportedRecords() {
           .amount(1234.5)
           .bankName("Bank of \"Ceylon\""),
       record("rec-2").date("2025-03-14").payee("A, B & C").amount(2500).chequeNumber(""),
-      record("rec-1").status("cleared").date("").payee("Plain").amount(1000000).chequeNumber(
-          "000123"),
+      record("rec-1")
+          .status("cleared")
+          .date("")
+          .payee("Plain")
+          .amount(1000000)
+          .chequeNumber("000123")
+          .chequeType("not_crossed"),
       record("rec-0").status("cancelled").payee("Cents").amount(0.29).chequeNumber("12,34"),
   };
-  records[2]["chequeType"] = "not_crossed";
   return records;
 }
 
@@ -100,7 +104,8 @@ TEST(RegisterCsv, WritesAmountsWithTwoDecimalsAndNoGrouping) {
 }
 
 TEST(RegisterCsv, WritesMalformedRecordsWithEmptyFields) {
-  const RecordList records = {Json(nullptr), Json{{"id", "rec-9"}, {"amount", "12"}}};
+  const RecordList records = {testing_support::asRecord(Json(nullptr)),
+                              testing_support::asRecord(Json{{"id", "rec-9"}, {"amount", "12"}})};
   EXPECT_EQ(std::string(kHeader) + "\n,-,,\"\",\"\",,,," + "\nrec-9,-,,\"\",\"\",,,,",
             registerCsv(records));
 }

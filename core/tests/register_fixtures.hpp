@@ -27,20 +27,24 @@ class RecordBuilder {
   RecordBuilder& payee(std::string value) { return set("payee", std::move(value)); }
   RecordBuilder& bankName(std::string value) { return set("bankName", std::move(value)); }
   RecordBuilder& chequeNumber(std::string value) { return set("chequeNumber", std::move(value)); }
+  RecordBuilder& chequeType(std::string value) { return set("chequeType", std::move(value)); }
   RecordBuilder& amount(double value) {
     record_["amount"] = value;
     return *this;
   }
-  operator ChequeRecord() const { return record_; }
+  operator ChequeRecord() const { return ChequeRecord::fromJson(record_); }
 
  private:
   RecordBuilder& set(const char* key, std::string value) {
     record_[key] = std::move(value);
     return *this;
   }
-  ChequeRecord record_ = ChequeRecord::object();
+  Json record_ = Json::object();
 };
 
 inline RecordBuilder record(std::string id) { return RecordBuilder(std::move(id)); }
+
+// A stored element read from its JSON value, malformed or not.
+inline ChequeRecord asRecord(const Json& value) { return ChequeRecord::fromJson(value); }
 
 }  // namespace ledrimo::testing_support

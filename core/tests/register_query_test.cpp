@@ -30,7 +30,7 @@ std::vector<std::string> shownIds(const RecordList& records, const RegisterQuery
   const RegisterIndex index(records);
   std::vector<std::string> ids;
   for (const size_t position : shownPositions(index, query, kToday)) {
-    ids.push_back(recordText(records[position], "id"));
+    ids.push_back(std::string(records[position].id()));
   }
   return ids;
 }
@@ -156,8 +156,10 @@ TEST(RegisterQuery, ParsesTheViewsNames) {
 
 TEST(RegisterQuery, SummarisesCountsOverAllAndTotalOverShown) {
   RecordList records = filterRecords();
-  records.push_back(Json(nullptr));  // a malformed stored element: counted, never shown by a status
-  records.push_back(Json{{"id", "no-amount"}, {"status", "printed"}, {"date", "2025-03-01"}});
+  // A malformed stored element: counted, never shown by a status.
+  records.push_back(testing_support::asRecord(Json(nullptr)));
+  records.push_back(testing_support::asRecord(
+      Json{{"id", "no-amount"}, {"status", "printed"}, {"date", "2025-03-01"}}));
   const RegisterIndex index(records);
   const RegisterSummary summary =
       queryRegister(index, query(RecordFilter::Printed, "2025"), kToday);

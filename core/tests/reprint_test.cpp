@@ -23,10 +23,12 @@ ChequeData chequeWithId(std::optional<std::string> id) {
 TEST(Reprint, AsksAgainOnlyForAChequeLinkedToAPrintedRecord) {
   testing_support::TimeZone colombo("Asia/Colombo");
   const RecordList records = {
-      Json{{"id", "rec-1"}, {"status", "printed"}, {"printedAt", "2026-12-15T17:00:00.000Z"}},
-      Json{{"id", "rec-2"}, {"status", "saved"}},
-      Json{{"id", "rec-3"}, {"status", "cleared"}, {"printedAt", "2027-01-31T18:29:59.999Z"}},
-      Json{{"id", "rec-4"}, {"status", "printed"}, {"printedAt", "yesterday"}},
+      ChequeRecord::fromJson(
+          Json{{"id", "rec-1"}, {"status", "printed"}, {"printedAt", "2026-12-15T17:00:00.000Z"}}),
+      ChequeRecord::fromJson(Json{{"id", "rec-2"}, {"status", "saved"}}),
+      ChequeRecord::fromJson(
+          Json{{"id", "rec-3"}, {"status", "cleared"}, {"printedAt", "2027-01-31T18:29:59.999Z"}}),
+      ChequeRecord::fromJson(Json{{"id", "rec-4"}, {"status", "printed"}, {"printedAt", "yesterday"}}),
   };
   struct Case {
     std::optional<std::string> id;

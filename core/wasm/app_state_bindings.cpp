@@ -99,6 +99,18 @@ Json figuresJson(const MonthFigures& figures) {
               {"postdated", figures.postdated}};
 }
 
+// {"record": {…}, "<badge>": {label, colour}}, the record in its stored form.
+void appendRow(std::string& out, const ChequeRecord& record, std::string_view badge,
+               const Json& label) {
+  out += "{\"record\":";
+  record.appendJsonText(out);
+  out += ",\"";
+  out += badge;
+  out += "\":";
+  out += jsonText(label);
+  out += '}';
+}
+
 class AppStateJs {
  public:
   // store: {getItem, setItem} (see JsStore); options: {now?: () => ms, log?: (text) => void}.
@@ -106,11 +118,7 @@ class AppStateJs {
       : store_(std::move(store)), state_(AppState::load(store_, clockFrom(options), logFrom(options))) {}
 
   std::string snapshot() const { return jsonText(state_.snapshot()); }
-  std::string records() const {
-    Json list = Json::array();
-    for (const ChequeRecord& record : state_.records()) list.push_back(record);
-    return jsonText(list);
-  }
+  std::string records() const { return recordsText(state_.records()); }
   void writeBackAfterStart() { state_.writeBackAfterStart(); }
   void addRecordRows(std::string rows) { state_.addRecordRows(rows); }
   void finishRecordRows() { state_.finishRecordRows(); }
@@ -190,13 +198,15 @@ class AppStateJs {
     if (shownVersion_ != state_.recordsVersion()) runLastQuery();
     const size_t first = indexFrom(offset, shown_.size());
     const size_t last = first + indexFrom(count, shown_.size() - first);
-    Json rows = Json::array();
+    std::string rows = "[";
     for (size_t i = first; i < last; ++i) {
       const ChequeRecord& record = state_.records()[shown_[i]];
       const RecordDue due = recordDueState(record, today);
-      rows.push_back(Json{{"record", record}, {"due", badgeJson(due.label, due.colour)}});
+      if (i > first) rows += ',';
+      appendRow(rows, record, "due", badgeJson(due.label, due.colour));
     }
-    return jsonText(rows);
+    rows += ']';
+    return rows;
   }
 
   std::string registerCsv() const { return ledrimo::registerCsv(state_.records()); }
@@ -221,13 +231,17 @@ class AppStateJs {
   // {records: [{record, pill: {label, colour}}], total}
   std::string recordsOnDate(std::string date, std::string today) const {
     const DayRecords day = ledrimo::recordsOnDate(state_.registerIndex(), date);
-    Json records = Json::array();
-    for (const size_t position : day.positions) {
-      const ChequeRecord& record = state_.records()[position];
+    std::string text = "{\"records\":[";
+    for (size_t i = 0; i < day.positions.size(); ++i) {
+      const ChequeRecord& record = state_.records()[day.positions[i]];
       const StatusPill pill = calendarPill(record, today);
-      records.push_back(Json{{"record", record}, {"pill", badgeJson(pill.label, pill.colour)}});
+      if (i > 0) text += ',';
+      appendRow(text, record, "pill", badgeJson(pill.label, pill.colour));
     }
-    return jsonText(Json{{"records", std::move(records)}, {"total", day.total}});
+    text += "],\"total\":";
+    text += jsonText(Json(day.total));
+    text += '}';
+    return text;
   }
 
  private:

@@ -3,6 +3,7 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,9 @@ std::string storeSavedPayeesJs(val store, val payees) {
   return status.ok() ? "" : status.error();
 }
 
+// Bytes of the module's heap held by live allocations, for the benchmarks.
+double heapInUseJs() { return static_cast<double>(mallinfo().uordblks); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_core) {
@@ -173,6 +177,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("rememberPayee", guarded<&rememberPayeeJs>);
   function("deleteSavedPayee", guarded<&deleteSavedPayeeJs>);
   function("storeSavedPayees", guarded<&storeSavedPayeesJs>);
+  function("heapInUse", guarded<&heapInUseJs>);
 }
 
 }  // namespace ledrimo::wasm

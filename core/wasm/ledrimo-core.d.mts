@@ -188,6 +188,10 @@ export interface RawCoreModule {
   rememberPayee(payees: string[], payee: string): string[] | null;
   deleteSavedPayee(payees: string[], name: string): string[] | null;
   storeSavedPayees(store: RawStore, payees: string[]): string;
+  /** Bytes of the heap held by live allocations (for benchmarks). */
+  heapInUse(): number;
+  /** The whole linear memory; its length is the heap's size. */
+  HEAP8: Int8Array;
 }
 
 export interface ModuleOptions {

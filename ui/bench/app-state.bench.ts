@@ -1,6 +1,11 @@
 // Start-up and save times of the application state in WebAssembly with a
-// large register. Prints figures; fails nothing. Run: npx vite-node bench/app-state.bench.ts
-import { loadCoreForTests, MapStore } from '../src/core/testing';
+// large register, and the module's memory. Prints figures; fails nothing.
+// Run: npx vite-node bench/app-state.bench.ts
+import { readFile } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
+import createLedrimoCore from '../src/core/generated/ledrimo-core.mjs';
+import { AppState } from '../src/core/app-state';
+import { MapStore } from '../src/core/testing';
 
 function registerText(count: number): string {
   const records = [];
@@ -29,17 +34,23 @@ const time = (f: () => void): number => {
   return performance.now() - start;
 };
 
-const core = await loadCoreForTests();
+const MiB = (bytes: number): string => (bytes / 1024 / 1024).toFixed(1);
+
+const wasmBinary = await readFile(fileURLToPath(new URL('../src/core/generated/ledrimo-core.wasm', import.meta.url)));
 for (const count of [10000, 100000]) {
+  // A fresh module for each size, so that its heap holds only this register.
+  const raw = await createLedrimoCore({ wasmBinary });
   const store = new MapStore();
   const text = registerText(count);
   store.setItem('cheque_desktop_records', text);
-  let state = undefined as ReturnType<typeof core.createAppState> | undefined;
+  const heapBefore = raw.heapInUse();
+  let state = undefined as AppState | undefined;
   const start = time(() => {
-    state = core.createAppState(store);
+    state = new AppState(raw, store);
   });
   if (!state) throw new Error('no state');
   const app = state;
+  const heapLoaded = raw.heapInUse();
   let due = 0;
   const snapshot = time(() => {
     due = app.snapshot().dueCount;
@@ -48,13 +59,21 @@ for (const count of [10000, 100000]) {
   const snapshotAgain = time(() => {
     due = app.snapshot().dueCount;
   });
+  const query = time(() => app.queryRegister({ filter: 'all', search: '', sort: 'date-desc' }, '2026-03-15'));
+  const heapIndexed = raw.heapInUse();
   const writeBack = time(() => app.writeBackAfterStart());
   app.onChange({ ...app.snapshot().currentCheque, payee: 'Bench Payee', amount: 12.5 });
   const save = time(() => app.onSaveCheque());
-  const heapMiB = process.memoryUsage().rss / 1024 / 1024;
+  const residentMiB = process.memoryUsage().rss / 1024 / 1024;
   console.log(
     `wasm, ${count} records (${(text.length / 1e6).toFixed(1)} MB stored): start ${start.toFixed(1)} ms, ` +
-      `snapshot with counts ${snapshot.toFixed(1)} ms (due ${due}), again ${snapshotAgain.toFixed(1)} ms, write-back ${writeBack.toFixed(1)} ms, ` +
-      `one save ${save.toFixed(1)} ms, process resident ${heapMiB.toFixed(0)} MiB`,
+      `snapshot with counts ${snapshot.toFixed(1)} ms (due ${due}), again ${snapshotAgain.toFixed(1)} ms, ` +
+      `first register query ${query.toFixed(1)} ms, write-back ${writeBack.toFixed(1)} ms, ` +
+      `one save ${save.toFixed(1)} ms, process resident ${residentMiB.toFixed(0)} MiB`,
+  );
+  console.log(
+    `  heap in use: records loaded ${MiB(heapLoaded - heapBefore)} MiB, ` +
+      `with the register index ${MiB(heapIndexed - heapBefore)} MiB; ` +
+      `module memory ${MiB(raw.HEAP8.length)} MiB (grows to the peak, never shrinks)`,
   );
 }

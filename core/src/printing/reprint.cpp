@@ -60,9 +60,9 @@ std::string localInstantText(std::string_view isoInstant) {
 std::optional<std::string> reprintQuestion(std::span<const ChequeRecord> records,
                                            const ChequeData& cheque) {
   if (!cheque.id || cheque.id->empty()) return std::nullopt;
-  const std::optional<ChequeRecord> record = findRecord(records, *cheque.id);
+  const ChequeRecord* record = findRecord(records, *cheque.id);
   if (!record) return std::nullopt;
-  const std::string printedAt = recordText(*record, "printedAt");
+  const std::string_view printedAt = record->printedAt().value_or("");
   if (printedAt.empty()) return std::nullopt;
   return "This cheque was already printed on " + localInstantText(printedAt) +
          ". Print it again?";

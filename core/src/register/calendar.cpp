@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "detail/civil_date.hpp"
@@ -153,13 +152,13 @@ DayRecords recordsOnDate(const RegisterIndex& index, std::string_view date) {
 }
 
 StatusPill calendarPill(const ChequeRecord& record, std::string_view today) {
-  switch (parseRecordStatus(recordText(record, "status")).value_or(RecordStatus::Saved)) {
+  switch (record.status().value_or(RecordStatus::Saved)) {
     case RecordStatus::Printed: return {"Printed", "blue"};
     case RecordStatus::Cleared: return {"Cleared", "green"};
     case RecordStatus::Cancelled: return {"Cancelled", "grey"};
     case RecordStatus::Saved: break;
   }
-  if (recordText(record, "date") <= today) return {"Due Today", "amber"};
+  if (record.date() <= today) return {"Due Today", "amber"};
   return {"Post-Dated", "indigo"};
 }
 

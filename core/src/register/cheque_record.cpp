@@ -23,12 +23,6 @@ using detail::CivilDate;
 using detail::civilFromDays;
 using detail::floorDiv;
 
-bool isObjectWithId(const ChequeRecord& record, std::string_view id) {
-  if (!record.is_object()) return false;
-  const auto it = record.find("id");
-  return it != record.end() && it->is_string() && it->get_ref<const std::string&>() == id;
-}
-
 std::string templateMember(const ChequeTemplate& activeTemplate, const char* key) {
   if (!activeTemplate.is_object()) return {};
   const auto it = activeTemplate.find(key);
@@ -39,7 +33,7 @@ std::string templateMember(const ChequeTemplate& activeTemplate, const char* key
 // Index of the first record carrying this id, or the list's size.
 size_t indexOfRecord(std::span<const ChequeRecord> records, std::string_view id) {
   for (size_t i = 0; i < records.size(); ++i) {
-    if (isObjectWithId(records[i], id)) return i;
+    if (records[i].hasId(id)) return i;
   }
   return records.size();
 }
@@ -48,34 +42,34 @@ size_t indexOfRecord(std::span<const ChequeRecord> records, std::string_view id)
 // a new cheque would overwrite an unrelated one (two saves in one millisecond,
 // or a clock set back). The next free millisecond keeps the id's form.
 std::string freeRecordId(std::span<const ChequeRecord> records, int64_t nowMs) {
-  std::unordered_set<std::string> taken;
+  std::unordered_set<std::string_view> taken;
   for (const ChequeRecord& record : records) {
-    if (!record.is_object()) continue;
-    const auto it = record.find("id");
-    if (it != record.end() && it->is_string()) taken.insert(it->get<std::string>());
+    if (!record.id().empty()) taken.insert(record.id());
   }
   std::string id = "rec-" + std::to_string(nowMs);
   while (taken.contains(id)) id = "rec-" + std::to_string(++nowMs);
   return id;
 }
 
-ChequeRecord buildRecord(const std::string& id, const ChequeData& cheque,
+ChequeRecord buildRecord(std::string_view id, const ChequeData& cheque,
                          const ChequeTemplate& activeTemplate, RecordStatus status,
-                         std::string createdAt, const std::string& nowText) {
-  ChequeRecord record = ChequeRecord::object();
-  record["id"] = id;
-  if (cheque.chequeNumber) record["chequeNumber"] = *cheque.chequeNumber;
-  record["bankId"] = templateMember(activeTemplate, "id");
-  record["bankName"] = templateMember(activeTemplate, "name");
-  record["chequeType"] = chequeTypeText(cheque.chequeType);
-  record["date"] = cheque.date;
-  record["payee"] = cheque.payee;
-  record["amount"] = *cheque.amount;
-  record["amountInWords"] = cheque.amountInWords;
-  record["status"] = recordStatusText(status);
-  record["createdAt"] = std::move(createdAt);
-  if (status == RecordStatus::Printed) record["printedAt"] = nowText;
-  return record;
+                         std::string_view createdAt, std::string_view nowText) {
+  const std::string bankId = templateMember(activeTemplate, "id");
+  const std::string bankName = templateMember(activeTemplate, "name");
+  RecordMembers members;
+  members.id = id;
+  if (cheque.chequeNumber) members.chequeNumber = *cheque.chequeNumber;
+  members.bankId = bankId;
+  members.bankName = bankName;
+  members.chequeType = cheque.chequeType;
+  members.date = cheque.date;
+  members.payee = cheque.payee;
+  members.amount = *cheque.amount;
+  members.amountInWords = cheque.amountInWords;
+  members.status = status;
+  members.createdAt = createdAt;
+  if (status == RecordStatus::Printed) members.printedAt = nowText;
+  return ChequeRecord(members);
 }
 
 }  // namespace
@@ -137,13 +131,17 @@ std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheq
   recording.replaced = found < records.size();
   if (recording.replaced) {
     const ChequeRecord& old = records[found];
-    const auto created = old.find("createdAt");
-    std::string createdAt = created != old.end() && created->is_string()
-                                ? created->get<std::string>()
-                                : nowText;
-    records[found] = buildRecord(id, cheque, activeTemplate, status, std::move(createdAt), nowText);
+    // A found record without a createdAt text gets now.
+    const std::string createdAt(old.createdAt().value_or(nowText));
+    ChequeRecord record = buildRecord(id, cheque, activeTemplate, status, createdAt, nowText);
+    record.position = old.position;
+    records[found] = std::move(record);
+    recording.index = found;
   } else {
-    records.insert(records.begin(), buildRecord(id, cheque, activeTemplate, status, nowText, nowText));
+    ChequeRecord record = buildRecord(id, cheque, activeTemplate, status, nowText, nowText);
+    record.position = records.empty() ? 0 : records.front().position - 1;
+    records.insert(records.begin(), std::move(record));
+    recording.index = 0;
   }
   recording.records = std::move(records);
   return recording;
@@ -151,43 +149,40 @@ std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheq
 
 RecordList withRecordStatus(RecordList records, std::string_view id, RecordStatus status) {
   for (ChequeRecord& record : records) {
-    // Assigning an existing member keeps its place among the others.
-    if (isObjectWithId(record, id)) record["status"] = recordStatusText(status);
+    if (record.hasId(id)) record = record.withStatus(status);
   }
   return records;
 }
 
 RecordList withoutRecord(RecordList records, std::string_view id) {
-  std::erase_if(records, [id](const ChequeRecord& record) { return isObjectWithId(record, id); });
+  std::erase_if(records, [id](const ChequeRecord& record) { return record.hasId(id); });
   return records;
 }
 
-std::optional<ChequeRecord> findRecord(std::span<const ChequeRecord> records, std::string_view id) {
+const ChequeRecord* findRecord(std::span<const ChequeRecord> records, std::string_view id) {
   const size_t index = indexOfRecord(records, id);
-  if (index == records.size()) return std::nullopt;
-  return records[index];
+  return index == records.size() ? nullptr : &records[index];
 }
 
-ChequeData chequeFromRecord(const ChequeRecord& record) { return chequeDataFromJson(record); }
-
-std::string recordText(const ChequeRecord& record, std::string_view key) {
-  return std::string(recordTextView(record, key));
-}
-
-std::string_view recordTextView(const ChequeRecord& record, std::string_view key) {
-  if (!record.is_object()) return {};
-  const auto it = record.find(key);
-  if (it == record.end() || !it->is_string()) return {};
-  return it->get_ref<const std::string&>();
-}
-
-std::optional<double> recordAmount(const ChequeRecord& record) {
-  if (!record.is_object()) return std::nullopt;
-  const auto it = record.find("amount");
-  if (it == record.end() || !it->is_number()) return std::nullopt;
-  const double amount = it->get<double>();
-  if (!std::isfinite(amount)) return std::nullopt;
-  return amount;
+ChequeData chequeFromRecord(const ChequeRecord& record) {
+  ChequeData cheque;
+  const auto text = [](std::optional<std::string_view> value) -> std::optional<std::string> {
+    if (!value) return std::nullopt;
+    return std::string(*value);
+  };
+  if (record.hasId(record.id())) cheque.id = std::string(record.id());  // an id that is a text
+  cheque.chequeNumber = text(record.chequeNumber());
+  cheque.bankId = record.bankId();
+  // A type this program does not know still crosses the cheque, with the
+  // strokes only; only a missing type is the default.
+  if (record.hasChequeType()) {
+    cheque.chequeType = parseChequeType(record.chequeTypeText()).value_or(ChequeType::Crossed);
+  }
+  cheque.date = record.date();
+  cheque.payee = record.payee();
+  cheque.amount = record.amount();
+  cheque.amountInWords = record.amountInWords();
+  return cheque;
 }
 
 }  // namespace ledrimo

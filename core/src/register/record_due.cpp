@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "detail/civil_date.hpp"
 
@@ -63,13 +62,13 @@ RecordDue due(DueState state, std::string label, std::string_view colour, int da
 }  // namespace
 
 RecordDue recordDueState(const ChequeRecord& record, std::string_view today) {
-  const std::optional<RecordStatus> status = parseRecordStatus(recordText(record, "status"));
+  const std::optional<RecordStatus> status = record.status();
   if (status == RecordStatus::Cleared) return due(DueState::Cleared, "Cleared", "green");
   if (status == RecordStatus::Cancelled) return due(DueState::Cancelled, "Cancelled", "grey");
   if (status == RecordStatus::Printed) return due(DueState::Printed, "Printed", "blue");
 
   // A missing date reads as empty text, which sorts before every date.
-  const std::string date = recordText(record, "date");
+  const std::string_view date = record.date();
   if (date == today) return due(DueState::Today, "Due Today", "amber");
   if (date < today) return due(DueState::Overdue, "Overdue", "red");
   const int days = daysAhead(today, date);
@@ -90,8 +89,7 @@ void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::
 RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today) {
   RecordCounts counts;
   for (const ChequeRecord& record : records) {
-    addToCounts(counts, parseRecordStatus(recordTextView(record, "status")),
-                recordTextView(record, "date"), today);
+    addToCounts(counts, record.status(), record.date(), today);
   }
   return counts;
 }

@@ -36,25 +36,20 @@ Loaded<RecordList> loadRecords(const KeyValueStore& store) {
     }
     // Every element stays as it was read, malformed or not, so that writing
     // the list back never drops anything the user had.
-    Json record = Json::parse(element.text, nullptr, /*allow_exceptions=*/false);
-    if (record.is_discarded()) return {{}, "the stored register is not valid JSON"};
-    records.push_back(std::move(record));
+    std::optional<ChequeRecord> record = ChequeRecord::parse(element.text);
+    if (!record) return {{}, "the stored register is not valid JSON"};
+    record->position = static_cast<int64_t>(i);
+    records.push_back(std::move(*record));
   }
   return {std::move(records), std::move(problem)};
 }
 
 std::string recordsText(std::span<const ChequeRecord> records) {
-  // Element by element rather than through one array value, which would copy
-  // the whole register first.
   std::string text = "[";
+  text.reserve(records.size() * 360);
   for (const ChequeRecord& record : records) {
     if (text.size() > 1) text += ',';
-    if (record.is_discarded()) {
-      text += "null";
-      continue;
-    }
-    // Text that is not valid UTF-8 is stored with replacement characters rather than refused.
-    text += record.dump(-1, ' ', false, Json::error_handler_t::replace);
+    record.appendJsonText(text);
   }
   text += ']';
   return text;

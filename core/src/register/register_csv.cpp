@@ -1,7 +1,5 @@
 #include "ledrimo/register/register_csv.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "detail/exact_cents.hpp"
 #include "ledrimo/cheque/cent_amount.hpp"
 
@@ -38,7 +36,7 @@ void appendChequeNumber(std::string& line, std::string_view number) {
 // export states the amount the cheque shows. A record without a number (never
 // written by the program) leaves the field empty.
 void appendAmount(std::string& line, const ChequeRecord& record) {
-  const std::optional<double> amount = recordAmount(record);
+  const std::optional<double> amount = record.amount();
   if (!amount) return;
   if (const std::optional<int64_t> cents = detail::exactCents(*amount)) {
     detail::appendCentsText(line, *cents, /*trimZeros=*/false);
@@ -54,23 +52,23 @@ void appendAmount(std::string& line, const ChequeRecord& record) {
 }
 
 void appendRecord(std::string& text, const ChequeRecord& record) {
-  text += recordTextView(record, "id");
+  text += record.id();
   text += ',';
-  appendChequeNumber(text, recordTextView(record, "chequeNumber"));
+  appendChequeNumber(text, record.chequeNumber().value_or(""));
   text += ',';
-  text += recordTextView(record, "date");
+  text += record.date();
   text += ',';
-  appendQuoted(text, recordTextView(record, "bankName"));
+  appendQuoted(text, record.bankName());
   text += ',';
-  appendQuoted(text, recordTextView(record, "payee"));
+  appendQuoted(text, record.payee());
   text += ',';
   appendAmount(text, record);
   text += ',';
-  text += recordTextView(record, "status");
+  text += record.statusText();
   text += ',';
-  text += recordTextView(record, "chequeType");
+  text += record.chequeTypeText();
   text += ',';
-  text += recordTextView(record, "createdAt");
+  text += record.createdAt().value_or("");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <numeric>
 
 #include "detail/exact_cents.hpp"
@@ -139,38 +138,6 @@ ShownAmount shownAmount(double amount) {
   return shown;
 }
 
-// The members the index reads, as recordTextView and recordAmount read them,
-// in one pass over the record's members rather than one look-up each.
-struct RecordMembers {
-  std::string_view status, date, payee, bankName, chequeNumber;
-  std::optional<double> amount;
-};
-
-RecordMembers readMembers(const ChequeRecord& record) {
-  RecordMembers members;
-  if (!record.is_object()) return members;
-  for (const auto& [key, value] : record.get_ref<const Json::object_t&>()) {
-    if (key == "amount") {
-      members.amount = recordAmount(record);
-      continue;
-    }
-    if (!value.is_string()) continue;
-    const std::string& text = value.get_ref<const std::string&>();
-    if (key == "status") {
-      members.status = text;
-    } else if (key == "date") {
-      members.date = text;
-    } else if (key == "payee") {
-      members.payee = text;
-    } else if (key == "bankName") {
-      members.bankName = text;
-    } else if (key == "chequeNumber") {
-      members.chequeNumber = text;
-    }
-  }
-  return members;
-}
-
 }  // namespace
 
 std::optional<RecordFilter> parseRecordFilter(std::string_view text) {
@@ -198,14 +165,14 @@ RegisterIndex::RegisterIndex(std::span<const ChequeRecord> records) {
   searchEnds_.reserve(records.size());
   payeeEnds_.reserve(records.size());
   for (const ChequeRecord& record : records) {
-    const RecordMembers members = readMembers(record);
+    const std::optional<double> amount = record.amount();
     Entry entry;
-    entry.status = parseRecordStatus(members.status);
-    entry.date = members.date;
+    entry.status = record.status();
+    entry.date = record.date();
     // A record without a number (never written by the program) sorts and
     // sums as zero rather than spoiling the total.
-    entry.amount = members.amount.value_or(0);
-    payees_ += members.payee;
+    entry.amount = amount.value_or(0);
+    payees_ += record.payee();
     payeeEnds_.push_back(payees_.size());
 
     std::array<size_t, kSearchFields> ends{};
@@ -213,20 +180,20 @@ RegisterIndex::RegisterIndex(std::span<const ChequeRecord> records) {
       ends[field] = searchTexts_.size();
       searchTexts_ += '\0';
     };
-    appendLowerCase(searchTexts_, members.payee);
+    appendLowerCase(searchTexts_, record.payee());
     endField(Payee);
-    appendLowerCase(searchTexts_, members.bankName);
+    appendLowerCase(searchTexts_, record.bankName());
     endField(BankName);
-    appendLowerCase(searchTexts_, members.chequeNumber);
+    appendLowerCase(searchTexts_, record.chequeNumber().value_or(""));
     endField(ChequeNumber);
-    if (members.amount) appendAmountText(searchTexts_, *members.amount);
+    if (amount) appendAmountText(searchTexts_, *amount);
     endField(AmountText);
-    const ShownAmount shown = members.amount ? shownAmount(*members.amount) : ShownAmount{};
+    const ShownAmount shown = amount ? shownAmount(*amount) : ShownAmount{};
     searchTexts_ += shown.grouped;
     endField(AmountFigures);
     searchTexts_ += shown.plain;
     endField(AmountTwoDecimals);
-    searchTexts_ += members.date;
+    searchTexts_ += record.date();
     endField(Date);
     searchEnds_.push_back(ends);
     entries_.push_back(std::move(entry));

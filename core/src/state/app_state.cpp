@@ -394,9 +394,9 @@ void AppState::onSelectRecord(std::string_view id) {
 }
 
 void AppState::loadRecord(std::string_view id) {
-  std::optional<ChequeRecord> record = findRecord(records_, id);
+  const ChequeRecord* record = findRecord(records_, id);
   if (!record) return;
-  setActiveTemplateId(recordText(*record, "bankId"));
+  setActiveTemplateId(std::string(record->bankId()));
   ChequeData loaded = chequeFromRecord(*record);
   const bool amountChanged = loaded.amount != currentCheque_.amount;
   currentCheque_ = std::move(loaded);
@@ -645,10 +645,10 @@ Json formReplacementJson(const std::optional<FormReplacement>& pending, const Re
       return Json{{"kind", "newCheque"}, {"payee", ""}, {"date", pending->target}};
     case FormReplacement::Kind::LoadRecord:
     case FormReplacement::Kind::PrintRecord: {
-      const std::optional<ChequeRecord> record = findRecord(records, pending->target);
+      const ChequeRecord* record = findRecord(records, pending->target);
       return Json{{"kind", pending->kind == FormReplacement::Kind::LoadRecord ? "loadRecord" : "printRecord"},
-                  {"payee", record ? recordText(*record, "payee") : ""},
-                  {"date", record ? recordText(*record, "date") : ""}};
+                  {"payee", record ? record->payee() : ""},
+                  {"date", record ? record->date() : ""}};
     }
   }
   return nullptr;

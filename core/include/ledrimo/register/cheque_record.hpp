@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -18,20 +22,150 @@ namespace ledrimo {
 
 inline constexpr std::string_view kRecordsKey = "cheque_desktop_records";
 
-// One register entry as its JSON object, members in their written order: id,
-// chequeNumber?, bankId, bankName, chequeType, date, payee, amount,
-// amountInWords, status, createdAt, printedAt?. Stored elements are kept as
-// they were read, even malformed ones, so nothing the user had is ever lost.
-using ChequeRecord = Json;
-using RecordList = std::vector<ChequeRecord>;
-
 enum class RecordStatus { Saved, Printed, Cleared, Cancelled };
 std::string_view recordStatusText(RecordStatus status);  // "saved", "printed", …
 std::optional<RecordStatus> parseRecordStatus(std::string_view text);
 
-// Reads the register: the stored list element for element; an empty list for
-// no text, and an empty list with the problem for unparsable text or a value
-// that is not a list.
+// What the program writes into a new record, members in their written order.
+struct RecordMembers {
+  std::string_view id;
+  std::optional<std::string_view> chequeNumber;
+  std::string_view bankId;
+  std::string_view bankName;
+  ChequeType chequeType = ChequeType::AccountPayee;
+  std::string_view date;
+  std::string_view payee;
+  double amount = 0;  // finite
+  std::string_view amountInWords;
+  RecordStatus status = RecordStatus::Saved;
+  std::string_view createdAt;
+  std::optional<std::string_view> printedAt;
+};
+
+// One register entry. Its JSON object lists the members in their written
+// order: id, chequeNumber?, bankId, bankName, chequeType, date, payee, amount,
+// amountInWords, status, createdAt, printedAt?.
+//
+// A register holds 100,000 records, so a record keeps all its texts in one
+// block (statuses and cheque types as small numbers) rather than as a JSON
+// tree. Stored elements are kept as they were read, even malformed ones, so
+// that nothing the user had is ever lost: members this program does not know
+// are kept as their JSON text and written after the known ones, and an element
+// that does not have the written shape (not an object, a known member of
+// another kind, members in another order) keeps its whole text. The readers
+// below see a member that is missing or of another kind as empty text or
+// nothing.
+class ChequeRecord {
+ public:
+  // Where the record stands in the stored order; the list runs from the
+  // smallest position to the largest. It is not a member of the record's JSON.
+  int64_t position = 0;
+
+  // An empty object, {}.
+  ChequeRecord();
+  explicit ChequeRecord(const RecordMembers& members);
+  ChequeRecord(const ChequeRecord& other);
+  ChequeRecord(ChequeRecord&&) noexcept = default;
+  ChequeRecord& operator=(const ChequeRecord& other);
+  ChequeRecord& operator=(ChequeRecord&&) noexcept = default;
+  ~ChequeRecord() = default;
+
+  // The record a stored element's JSON text holds (position 0); nothing for
+  // text that is not JSON or nests too deeply to be handled.
+  static std::optional<ChequeRecord> parse(std::string_view jsonText);
+  static ChequeRecord fromJson(const Json& value);
+
+  // The stored form: compact JSON, text that is not valid UTF-8 written with
+  // replacement characters.
+  std::string jsonText() const;
+  void appendJsonText(std::string& out) const;
+  Json toJson() const;
+
+  std::string_view id() const { return text(IdText); }
+  // Whether the record's id is a text equal to `id`.
+  bool hasId(std::string_view id) const { return has(IdText) && text(IdText) == id; }
+  std::optional<std::string_view> chequeNumber() const { return optionalText(ChequeNumberText); }
+  std::string_view bankId() const { return text(BankIdText); }
+  std::string_view bankName() const { return text(BankNameText); }
+  std::string_view chequeTypeText() const;
+  // Whether a cheque type is given, of whatever kind (missing and null are not).
+  bool hasChequeType() const { return has(ChequeTypeText) || (flags_ & kOtherChequeType); }
+  std::string_view date() const { return text(DateText); }
+  std::string_view payee() const { return text(PayeeText); }
+  // Nothing when missing, not a number or not finite.
+  std::optional<double> amount() const;
+  std::string_view amountInWords() const { return text(AmountInWordsText); }
+  std::optional<RecordStatus> status() const;
+  std::string_view statusText() const;
+  std::optional<std::string_view> createdAt() const { return optionalText(CreatedAtText); }
+  std::optional<std::string_view> printedAt() const { return optionalText(PrintedAtText); }
+
+  // The same record with another status; every other member kept in its
+  // place. A record without a status gets it after its other members.
+  ChequeRecord withStatus(RecordStatus status) const;
+
+  // Same JSON and same position.
+  bool operator==(const ChequeRecord& other) const;
+
+ private:
+  // The texts of the block, in this order; each is empty when missing.
+  enum Text : uint8_t {
+    IdText,
+    ChequeNumberText,
+    BankIdText,
+    BankNameText,
+    ChequeTypeText,  // only a type this program does not know
+    DateText,
+    PayeeText,
+    AmountInWordsText,
+    StatusText,  // only a status this program does not know
+    CreatedAtText,
+    PrintedAtText,
+    ExtraMembers,  // "key":value,… of the members this program does not know
+    StoredText,    // the whole JSON of an element without the written shape
+    kTexts
+  };
+  // flags_
+  static constexpr uint8_t kAmount = 1;          // amount_ holds a finite number
+  static constexpr uint8_t kWholeAmount = 2;     // written without a fraction (12, not 12.0)
+  static constexpr uint8_t kOtherChequeType = 4; // a cheque type of another kind than text
+  static constexpr uint8_t kStoredShape = 8;     // StoredText is the record's JSON
+  static constexpr uint8_t kNone = 0xFF;          // no known status or cheque type
+
+  class Builder;
+  class SaxReader;
+  friend class Builder;
+  friend class SaxReader;
+
+  std::string_view text(Text which) const {
+    const uint32_t begin = which == 0 ? 0 : ends_[which - 1];
+    return {texts_.get() + begin, ends_[which] - begin};
+  }
+  bool has(Text which) const { return (present_ >> which) & 1u; }
+  std::optional<std::string_view> optionalText(Text which) const {
+    if (!has(which)) return std::nullopt;
+    return text(which);
+  }
+  size_t textsSize() const { return ends_[kTexts - 1]; }
+  void appendMembers(std::string& out) const;
+
+  std::unique_ptr<char[]> texts_;
+  std::array<uint32_t, kTexts> ends_{};
+  double amount_ = 0;
+  uint16_t present_ = 0;  // one bit per Text: the member is present as a text
+  uint8_t status_ = kNone;      // a RecordStatus, when the status is a known text
+  uint8_t chequeType_ = kNone;  // a ChequeType, when the type is a known text
+  uint8_t flags_ = 0;
+};
+
+// Its JSON text and position, for test failures.
+std::ostream& operator<<(std::ostream& out, const ChequeRecord& record);
+
+using RecordList = std::vector<ChequeRecord>;
+
+// Reads the register: the stored list element for element, element i at
+// position i; an empty list for no text, and an empty list with the problem
+// for unparsable text or a value that is not a list.
 Loaded<RecordList> loadRecords(const KeyValueStore& store);
 
 // The stored text: compact JSON of the whole list.
@@ -47,14 +181,16 @@ bool isRecordable(const ChequeData& cheque);
 // Records the cheque with a status, taking the list over (callers move their
 // list in: a register of 100,000 records is not copied). Nothing when the
 // cheque is not recordable. Otherwise the new list, the
-// record's id, and whether an existing record was replaced (in place,
-// createdAt kept) rather than added at the front. A cheque without an id (or
+// record's id, its index in the list, and whether an existing record was
+// replaced (in place, createdAt and position kept) rather than added at the
+// front (at the position before the first one's, 0 in an empty list). A cheque without an id (or
 // with an empty one) gets "rec-{ms}", moved on to the next free millisecond
 // when that id is already listed, so a new cheque never replaces another's
 // record.
 struct Recording {
   RecordList records;
   std::string id;
+  size_t index = 0;
   bool replaced = false;
 };
 std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheque,
@@ -67,8 +203,8 @@ RecordList withRecordStatus(RecordList records, std::string_view id, RecordStatu
 // The list without every record of this id.
 RecordList withoutRecord(RecordList records, std::string_view id);
 
-// The record with this id, or nothing.
-std::optional<ChequeRecord> findRecord(std::span<const ChequeRecord> records, std::string_view id);
+// The first record with this id, or nothing; valid while the list is unchanged.
+const ChequeRecord* findRecord(std::span<const ChequeRecord> records, std::string_view id);
 
 // The cheque a record loads into the form: its id, chequeNumber, bankId,
 // chequeType, date, payee, amount and amountInWords.
@@ -102,11 +238,5 @@ RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_vie
 // (nothing for a text that names none) and its date already.
 void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::string_view date,
                  std::string_view today);
-
-// Typed readers over a record (empty text / nothing when missing or of the wrong kind).
-std::string recordText(const ChequeRecord& record, std::string_view key);
-// The same text without a copy; valid while the record is unchanged.
-std::string_view recordTextView(const ChequeRecord& record, std::string_view key);
-std::optional<double> recordAmount(const ChequeRecord& record);
 
 }  // namespace ledrimo
