@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "ledrimo/cheque/text_limits.hpp"
 #include "ledrimo/state/app_state.hpp"
@@ -20,31 +21,61 @@ Clock fixedClock() {
 // host's does; or, when `answersLater` is false, answers at once.
 class TestStore final : public KeyValueStore {
  public:
+  // A write the store accepted: the key it is answered under, and what
+  // storing it does.
+  struct Write {
+    std::string key;
+    std::function<void()> store;
+  };
+
   std::optional<std::string> get(std::string_view key) const override { return inner.get(key); }
   Status set(std::string_view key, std::string_view value) override {
-    if (answersLater) {
-      queued.emplace_back(std::string(key), std::string(value));
-      return Ok{};
-    }
-    if (!refusal.empty()) return Error{refusal};
-    return inner.set(key, value);
+    return accept(std::string(key), [this, key = std::string(key), value = std::string(value)] {
+      (void)inner.set(key, value);
+    });
+  }
+  std::optional<std::string> loadRecordRows() override { return inner.loadRecordRows(); }
+  Status writeRecordRows(const RecordRowChange& change) override {
+    return accept(std::string(kRecordsKey), [this, change] { (void)inner.writeRecordRows(change); });
   }
   bool confirmsLater() const override { return answersLater; }
 
   // Answers every queued write, in order, with the current refusal (none: stored).
   void answerAll(AppState& state) {
-    while (!queued.empty()) {
-      auto [key, value] = queued.front();
-      queued.pop_front();
-      if (refusal.empty()) (void)inner.set(key, value);
-      state.onWriteSettled(key, refusal);
+    while (!queued.empty()) answerNext(state, refusal);
+  }
+  void answerNext(AppState& state, const std::string& error) {
+    Write write = std::move(queued.front());
+    queued.pop_front();
+    if (error.empty()) write.store();
+    state.onWriteSettled(write.key, error);
+  }
+
+  // The stored register as one list, as the old single key held it.
+  std::string registerText() const {
+    std::string text = "[";
+    for (const RecordRow& row : inner.recordRows()) {
+      if (text.size() > 1) text += ',';
+      text += row.text;
     }
+    return text + "]";
   }
 
   MemoryStore inner;
   bool answersLater = true;
   std::string refusal;
-  std::deque<std::pair<std::string, std::string>> queued;
+  std::deque<Write> queued;
+
+ private:
+  Status accept(std::string key, std::function<void()> store) {
+    if (answersLater) {
+      queued.push_back(Write{std::move(key), std::move(store)});
+      return Ok{};
+    }
+    if (!refusal.empty()) return Error{refusal};
+    store();
+    return Ok{};
+  }
 };
 
 class AppStateSavingTest : public testing::Test {
@@ -75,7 +106,7 @@ TEST_F(AppStateSavingTest, TheSavedToastWaitsUntilTheHostConfirms) {
   store.answerAll(state);
   EXPECT_EQ("Cheque for \"Alpha Stores\" saved to Register!", state.toastMessage());
   EXPECT_FALSE(state.hasUnsavedWrites());
-  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+  EXPECT_EQ(recordsText(state.records()), store.registerText());
 }
 
 TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySucceeds) {
@@ -86,7 +117,7 @@ TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySuccee
   store.answerAll(state);
   EXPECT_EQ(std::nullopt, state.toastMessage());
   EXPECT_EQ(1u, state.records().size());
-  EXPECT_EQ("[]", store.inner.get(kRecordsKey));
+  EXPECT_EQ("[]", store.registerText());
   EXPECT_EQ(
       "Changes not saved: Cannot save cheque_desktop_records: database or disk is full. They are "
       "kept in this window until saving succeeds.",
@@ -105,35 +136,48 @@ TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySuccee
 
   store.refusal.clear();
   state.onRetrySave();
-  EXPECT_EQ(2u, store.queued.size());  // exactly the keys that failed, as they are now
+  EXPECT_EQ(2u, store.queued.size());  // exactly the keys that failed, as they are now (the whole register)
   store.answerAll(state);
   EXPECT_EQ("All changes saved", state.toastMessage());
   EXPECT_FALSE(state.hasUnsavedWrites());
   EXPECT_TRUE(state.snapshot()["unsavedNotice"].is_null());
-  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+  EXPECT_EQ(recordsText(state.records()), store.registerText());
   EXPECT_EQ(savedPayeesText(state.savedPayees()), store.inner.get(kPayeesKey));
 }
 
 TEST_F(AppStateSavingTest, OnlyTheLatestWriteOfAKeyDecidesWhetherItIsSaved) {
   AppState state = start();
-  typeCheque(state, "Alpha Stores", 10);
-  state.onSaveCheque();                                   // records, payees
-  state.onUpdateRecordStatus(*state.currentCheque().id,  // records again
-                             RecordStatus::Cancelled);
-  // The first records write fails, the second one lands: nothing is unsaved.
-  // The save's toast was replaced by the status change's, which waits for its own write.
-  auto answer = [&](const std::string& error) {
-    auto [key, value] = store.queued.front();
-    store.queued.pop_front();
-    if (error.empty()) (void)store.inner.set(key, value);
-    state.onWriteSettled(key, error);
-  };
-  answer("disk I/O error");
-  answer("");
-  EXPECT_EQ(std::nullopt, state.toastMessage());
-  answer("");
-  EXPECT_EQ("Status updated to cancelled", state.toastMessage());
+  state.onChangeCalibration(state.calibration());  // calibration
+  state.onToggleSkipYear(false);                  // calibration again
+  // The first write fails, the second one lands: nothing is unsaved.
+  store.answerNext(state, "disk I/O error");
+  store.answerNext(state, "");
   EXPECT_FALSE(state.hasUnsavedWrites());
+}
+
+// A register's write holds only its own rows, so a later write that lands
+// does not make up for one that failed: the notice stays until the whole
+// register is written again.
+TEST_F(AppStateSavingTest, AFailedChangeOfTheRegisterStaysUnsavedUntilItIsWrittenWhole) {
+  AppState state = start();
+  typeCheque(state, "Alpha Stores", 10);
+  state.onSaveCheque();  // records, payees
+  const std::string first = *state.currentCheque().id;
+  state.onResetForm();
+  typeCheque(state, "Beta Traders", 20);
+  state.onSaveCheque();  // records (the payee is known now)
+  store.answerNext(state, "disk I/O error");
+  store.answerAll(state);
+  EXPECT_EQ("Cheque for \"Beta Traders\" saved to Register!", state.toastMessage());
+  EXPECT_TRUE(state.hasUnsavedWrites());
+  ASSERT_EQ(1u, store.inner.recordRows().size());  // only the second cheque reached disk
+
+  state.onRetrySave();
+  store.answerAll(state);
+  EXPECT_EQ("All changes saved", state.toastMessage());
+  EXPECT_FALSE(state.hasUnsavedWrites());
+  EXPECT_EQ(recordsText(state.records()), store.registerText());
+  EXPECT_EQ(first, state.records()[1].id());
 }
 
 TEST_F(AppStateSavingTest, AStoreThatRefusesAtOnceShowsTheNoticeAtOnce) {
@@ -148,7 +192,7 @@ TEST_F(AppStateSavingTest, AStoreThatRefusesAtOnceShowsTheNoticeAtOnce) {
   store.refusal.clear();
   state.onRetrySave();
   EXPECT_EQ("All changes saved", state.toastMessage());
-  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+  EXPECT_EQ(recordsText(state.records()), store.registerText());
 }
 
 TEST_F(AppStateSavingTest, TypedTextsStopAtTheLimitWithANotice) {

@@ -24,7 +24,8 @@ class TestClock {
   int64_t nowMs = kNowMs;
 };
 
-// A store whose writes can be made to fail.
+// A store whose writes can be made to fail, and that keeps every change of
+// the register's rows it was given.
 class FlakyStore final : public KeyValueStore {
  public:
   std::optional<std::string> get(std::string_view key) const override { return inner.get(key); }
@@ -33,9 +34,26 @@ class FlakyStore final : public KeyValueStore {
     if (failing) return Error{"quota exceeded"};
     return inner.set(key, value);
   }
+  std::optional<std::string> loadRecordRows() override { return inner.loadRecordRows(); }
+  Status writeRecordRows(const RecordRowChange& change) override {
+    ++writes;
+    changes.push_back(change);
+    if (failing) return Error{"quota exceeded"};
+    return inner.writeRecordRows(change);
+  }
+  // The stored register as one list, as the old single key held it.
+  std::string registerText() const {
+    std::string text = "[";
+    for (const RecordRow& row : inner.recordRows()) {
+      if (text.size() > 1) text += ',';
+      text += row.text;
+    }
+    return text + "]";
+  }
   MemoryStore inner;
   bool failing = false;
   int writes = 0;
+  std::vector<RecordRowChange> changes;
 };
 
 class AppStateTest : public testing::Test {
@@ -75,12 +93,14 @@ TEST_F(AppStateTest, FirstStartWritesFourKeysButNotThePayees) {
   EXPECT_EQ("sri-lanka-cts-standard", state.currentCheque().bankId);
   EXPECT_EQ(std::nullopt, state.currentCheque().chequeNumber);
 
-  EXPECT_EQ("[]", store.get(kRecordsKey));
+  // The register is kept in rows: an empty one writes nothing.
+  EXPECT_EQ(std::nullopt, store.get(kRecordsKey));
+  EXPECT_EQ("[]", store.registerText());
   EXPECT_EQ("sri-lanka-cts-standard", store.get(kActiveTemplateKey));
   EXPECT_TRUE(store.get(kTemplatesKey).has_value());
   EXPECT_TRUE(store.get(kCalibrationKey).has_value());
   EXPECT_EQ(std::nullopt, store.get(kPayeesKey));
-  EXPECT_EQ(4, store.writes);
+  EXPECT_EQ(3, store.writes);
   EXPECT_TRUE(console.empty());
 
   // The default template stored at the first start comes back as it was.
@@ -114,7 +134,8 @@ TEST_F(AppStateTest, AnOldTemplateListIsRepairedOnceAndEditsSurviveRestarts) {
 }
 
 // Every stored key nested 200,000 levels deep: the program starts on the
-// defaults, says so on the console, and writes the defaults back.
+// defaults, says so on the console, and writes the defaults back. The
+// register's one element moves into a row as it is and is never touched.
 TEST_F(AppStateTest, StoredValuesNestedTooDeeplyFallBackToTheirDefaults) {
   const std::string deepList = std::string(200000, '[') + std::string(200000, ']');
   const std::string deepObject = R"({"a":)" + std::string(200000, '[') +
@@ -128,7 +149,8 @@ TEST_F(AppStateTest, StoredValuesNestedTooDeeplyFallBackToTheirDefaults) {
   EXPECT_EQ(defaultTemplateList(), state.templates());
   EXPECT_EQ(freshCalibration(), state.calibration());
   EXPECT_EQ(defaultPayees(), state.savedPayees());
-  EXPECT_EQ("[]", store.get(kRecordsKey));
+  EXPECT_EQ(std::nullopt, store.get(kRecordsKey));
+  EXPECT_EQ(deepList, store.registerText());
   EXPECT_EQ(templatesText(defaultTemplateList()), store.get(kTemplatesKey));
   ASSERT_EQ(4u, console.size());
   for (const std::string_view key : {kTemplatesKey, kCalibrationKey, kPayeesKey, kRecordsKey}) {
@@ -136,12 +158,19 @@ TEST_F(AppStateTest, StoredValuesNestedTooDeeplyFallBackToTheirDefaults) {
       return line.find(key) != std::string::npos && line.find("too deeply") != std::string::npos;
     })) << key;
   }
-  // A register that is not a list at all, nested as deeply.
-  (void)store.inner.set(kRecordsKey, R"({"records":)" + deepList + "}");
+  // A register that is not a list at all, nested as deeply: it stays under
+  // its key, and a new record goes into a row beside it.
+  const std::string notAList = R"({"records":)" + deepList + "}";
+  (void)store.inner.set(kRecordsKey, notAList);
   console.clear();
-  EXPECT_TRUE(start().records().empty());
+  AppState again = start();
+  EXPECT_TRUE(again.records().empty());
   ASSERT_FALSE(console.empty());
   EXPECT_NE(std::string::npos, console.back().find("the stored register nests too deeply"));
+  typeCheque(again, "Alpha Stores", 5);
+  again.onSaveCheque();
+  EXPECT_EQ(notAList, store.get(kRecordsKey));
+  EXPECT_EQ(2u, store.inner.recordRows().size());
 }
 
 TEST_F(AppStateTest, ARecordOfAnUnknownCrossingLoadsAsCrossedWithTheStrokesOnly) {
@@ -169,9 +198,12 @@ TEST_F(AppStateTest, ARecordNestedTooDeeplyIsSetAsideAndTheOthersLoad) {
   EXPECT_EQ("rec-3", state.records()[1].id());
   EXPECT_EQ(1u, state.dueCount());
   ASSERT_EQ(1u, console.size());
-  EXPECT_NE(std::string::npos, console[0].find("stored record 2 nests too deeply"));
+  EXPECT_NE(std::string::npos, console[0].find("the record at position 1 nests too deeply"));
   EXPECT_NE(std::string::npos, console[0].find(R"({"id":"rec-2","memo":)"));
-  EXPECT_EQ(recordsText(state.records()), store.get(kRecordsKey));
+  // It stays stored; a change of another record leaves its row alone.
+  state.onUpdateRecordStatus("rec-3", RecordStatus::Cleared);
+  ASSERT_EQ(3u, store.inner.recordRows().size());
+  EXPECT_EQ(deepMember, store.inner.recordRows()[1].text);
 }
 
 TEST_F(AppStateTest, LegacyAndUnknownActiveIds) {
@@ -220,7 +252,7 @@ TEST_F(AppStateTest, SavingTwiceAddsOneRecordThenUpdatesIt) {
   ASSERT_EQ(1u, state.records().size());
   EXPECT_EQ("2026-03-05T06:30:00.000Z", state.records()[0].createdAt().value_or(""));
   EXPECT_EQ(1u, state.dueCount());
-  EXPECT_EQ(recordsText(state.records()), store.get(kRecordsKey));
+  EXPECT_EQ(recordsText(state.records()), store.registerText());
 }
 
 // The counts are kept between redraws; a new day or a changed register
@@ -504,13 +536,13 @@ TEST_F(AppStateTest, FailedWritesAreLoggedAndTheStateKeepsTheChange) {
   typeCheque(state, "Alpha Stores", 10);
   state.onSaveCheque();
   EXPECT_EQ(1u, state.records().size());
-  EXPECT_EQ("[]", store.inner.get(kRecordsKey));
+  EXPECT_EQ("[]", store.registerText());
   ASSERT_FALSE(console.empty());
   EXPECT_NE(std::string::npos, console[0].find("Saving cheque_desktop_records failed: quota exceeded"));
   store.failing = false;
   state.onUpdateRecordStatus(*state.currentCheque().id, RecordStatus::Cleared);
   EXPECT_EQ("Status updated to cleared", state.toastMessage());
-  EXPECT_EQ(recordsText(state.records()), store.inner.get(kRecordsKey));
+  EXPECT_EQ(recordsText(state.records()), store.registerText());
 }
 
 TEST_F(AppStateTest, ViewsCalendarAndToast) {

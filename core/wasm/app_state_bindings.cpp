@@ -121,6 +121,17 @@ class AppStateJs {
   std::string records() const { return recordsText(state_.records()); }
   void writeBackAfterStart() { state_.writeBackAfterStart(); }
   void addRecordRows(std::string rows) { state_.addRecordRows(rows); }
+  // positions: a JSON list of whole numbers.
+  void setAsideRecordRows(std::string positions) {
+    std::vector<int64_t> whole;
+    const Json parsed = Json::parse(positions, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_array()) {
+      for (const Json& position : parsed) {
+        if (position.is_number_integer()) whole.push_back(position.get<int64_t>());
+      }
+    }
+    state_.setAsideRecordRows(whole);
+  }
   void finishRecordRows() { state_.finishRecordRows(); }
 
   void onOpenSettings() { state_.onOpenSettings(); }
@@ -276,6 +287,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("writeBackAfterStart", guarded<&AppStateJs::writeBackAfterStart>)
       .function("addRecordRows", guarded<&AppStateJs::addRecordRows>)
       .function("finishRecordRows", guarded<&AppStateJs::finishRecordRows>)
+      .function("setAsideRecordRows", guarded<&AppStateJs::setAsideRecordRows>)
       .function("onOpenSettings", guarded<&AppStateJs::onOpenSettings>)
       .function("onPrintClick", guarded<&AppStateJs::onPrintClick>)
       .function("onOpenRecords", guarded<&AppStateJs::onOpenRecords>)

@@ -35,6 +35,8 @@ export interface RawAppState {
   writeBackAfterStart(): void;
   addRecordRows(rows: string): void;
   finishRecordRows(): void;
+  /** positions: a JSON list of the rows the store could not hand over. */
+  setAsideRecordRows(positions: string): void;
   onOpenSettings(): void;
   onPrintClick(): void;
   onOpenRecords(): void;

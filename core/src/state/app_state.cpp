@@ -94,15 +94,53 @@ void AppState::addRecordRows(std::string_view rowsText) {
   }
   records_.reserve(records_.size() + rows->size());
   for (const RecordRowText& row : *rows) {
+    notePosition(row.position);
     std::optional<ChequeRecord> record = ChequeRecord::parse(row.text);
     if (!record) {
       // The row stays stored as it is; only this window goes without it.
-      if (log_) log_("Register row " + std::to_string(row.position) + " is not readable: " + textExcerpt(row.text));
+      if (log_) {
+        log_("Reading " + std::string(kRecordsKey) + " failed: the record at position " +
+             std::to_string(row.position) +
+             (nestsDeeperThan(row.text) ? " nests too deeply" : " is not valid JSON") +
+             " and stays stored as it is: " + textExcerpt(row.text));
+      }
       continue;
     }
     record->position = row.position;
     records_.push_back(std::move(*record));
   }
+}
+
+void AppState::setAsideRecordRows(std::span<const int64_t> positions) {
+  if (positions.empty()) return;
+  std::string list;
+  for (const int64_t position : positions) {
+    notePosition(position);
+    if (!list.empty()) list += ", ";
+    list += std::to_string(position);
+  }
+  if (log_) {
+    log_("Reading " + std::string(kRecordsKey) + " failed: the records at positions " + list +
+         " are not readable and stay stored as they are");
+  }
+}
+
+void AppState::notePosition(int64_t position) {
+  if (!positions_) {
+    positions_ = {position, position};
+  } else {
+    positions_->first = std::min(positions_->first, position);
+    positions_->second = std::max(positions_->second, position);
+  }
+}
+
+void AppState::placeNewRecord(Recording& recording) {
+  ChequeRecord& record = recording.records[recording.index];
+  // Before every row, also those this window could not read.
+  if (!recording.replaced && positions_ && record.position >= positions_->first) {
+    record.position = positions_->first - 1;
+  }
+  notePosition(record.position);
 }
 
 void AppState::finishRecordRows() {
@@ -113,9 +151,10 @@ void AppState::finishRecordRows() {
     std::stable_sort(records_.begin(), records_.end(), byPosition);
   }
   if (!unmovedRecords_.empty()) {
-    const int64_t after = records_.empty() ? 0 : records_.back().position + 1;
+    const int64_t after = positions_ ? positions_->second + 1 : 0;
     for (ChequeRecord& record : unmovedRecords_) {
       record.position += after;
+      notePosition(record.position);
       records_.push_back(std::move(record));
     }
     unmovedRecords_.clear();
@@ -276,6 +315,7 @@ void AppState::onSaveCheque() {
   const uint64_t firstWrite = nextWrite_;
   std::optional<Recording> recording = recordCheque(std::move(records_), currentCheque_,
                                                     activeTemplate(), RecordStatus::Saved, clock_());
+  placeNewRecord(*recording);
   currentCheque_.id = recording->id;
   markFormUnchanged();
   const bool replaced = recording->replaced;
@@ -295,6 +335,7 @@ void AppState::onPrinted() {
   if (!isRecordable(currentCheque_)) return;
   std::optional<Recording> recording = recordCheque(
       std::move(records_), currentCheque_, activeTemplate(), RecordStatus::Printed, clock_());
+  placeNewRecord(*recording);
   currentCheque_.id = recording->id;
   markFormUnchanged();
   RecordRowChange change;
@@ -524,6 +565,7 @@ void AppState::write(std::string_view key, std::string_view text) { track(key, s
 
 // The register's rows are answered under the register's key.
 void AppState::writeRecordRows(const RecordRowChange& change) {
+  if (change.replaceAll) wholeRegisterWrites_.insert(nextWrite_);
   track(kRecordsKey, store_->writeRecordRows(change));
 }
 
@@ -556,13 +598,15 @@ void AppState::settle(uint64_t serial, std::string_view key, std::string_view er
     lastFailedWrite_ = serial;
     lastFailure_ = std::string(error);
   }
-  if (latest) {
-    if (pending != unconfirmed_.end()) unconfirmed_.erase(pending);
-    if (error.empty()) {
-      failedWrites_.erase(std::string(key));
-    } else {
-      failedWrites_.insert_or_assign(std::string(key), std::string(error));
-    }
+  if (latest && pending != unconfirmed_.end()) unconfirmed_.erase(pending);
+  // A key's text replaces the one before, so its latest write decides. A
+  // change of the register holds only its own rows: one that failed stays
+  // failed until the whole register is written.
+  const bool wholeRegister = wholeRegisterWrites_.erase(serial) > 0;
+  if (!error.empty() && (latest || key == kRecordsKey)) {
+    failedWrites_.insert_or_assign(std::string(key), std::string(error));
+  } else if (error.empty() && (key == kRecordsKey ? wholeRegister : latest)) {
+    failedWrites_.erase(std::string(key));
   }
   if (!waitingToast_) return;
   std::vector<uint64_t>& writes = waitingToast_->writes;

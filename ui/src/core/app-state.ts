@@ -51,6 +51,10 @@ export class AppState {
   addRecordRows(rows: string): void {
     this.raw.addRecordRows(rows);
   }
+  /** Rows the store could not hand over: they stay stored, unread. */
+  setAsideRecordRows(positions: number[]): void {
+    this.raw.setAsideRecordRows(JSON.stringify(positions));
+  }
   /** The register's rows are all in: what waited for them runs now. */
   finishRecordRows(): void {
     this.raw.finishRecordRows();

@@ -48,9 +48,7 @@ export function App({ core, store }: AppProps) {
         .readRecordRows!(after)
         .then((page) => {
           if (stopped) return;
-          if (page.unreadable.length > 0) {
-            console.error(`Register rows at positions ${page.unreadable.join(', ')} are not readable; they stay stored as they are.`);
-          }
+          state.setAsideRecordRows(page.unreadable);
           if (page.last === null) {
             run((s) => s.finishRecordRows());
             return;

@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -58,6 +61,9 @@ class AppState {
   // (saving, printing, loading, deleting, changing a status) wait and run,
   // in order, once the rows are in.
   void addRecordRows(std::string_view rowsText);
+  // Rows the store could not hand over (their text is not JSON): they stay
+  // stored, and new records are placed before them all the same.
+  void setAsideRecordRows(std::span<const int64_t> positions);
   void finishRecordRows();
   bool recordsLoading() const { return !recordsComplete_; }
 
@@ -168,6 +174,8 @@ class AppState {
   // Takes the changed list and writes the rows the operation changed.
   void setRecords(RecordList records, RecordRowChange change);
   RecordRowChange wholeRegister() const;
+  void notePosition(int64_t position);
+  void placeNewRecord(Recording& recording);
   // True when the operation must wait for the register's rows (it is kept).
   bool waitForRecords(std::function<void()> operation);
   void setSavedPayees(PayeeList payees);
@@ -200,6 +208,8 @@ class AppState {
   // list once the rows are in, and the whole list is written in one change.
   RecordList unmovedRecords_;
   bool rewriteAllRecords_ = false;
+  // The lowest and highest positions of the stored rows, readable or not.
+  std::optional<std::pair<int64_t, int64_t>> positions_;
   bool started_ = false;  // writeBackAfterStart has run
   std::vector<std::function<void()>> waitingForRecords_;
   mutable std::shared_ptr<const RegisterIndex> registerIndex_;  // none until asked for
@@ -233,6 +243,7 @@ class AppState {
   uint64_t lastFailedWrite_ = 0;
   std::map<std::string, std::deque<uint64_t>, std::less<>> unconfirmed_;
   std::map<std::string, std::string, std::less<>> failedWrites_;
+  std::set<uint64_t> wholeRegisterWrites_;  // writes of the whole register, not yet answered
   std::string lastFailure_;
   std::optional<WaitingToast> waitingToast_;
 };
