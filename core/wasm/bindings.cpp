@@ -132,6 +132,13 @@ val monthGridJs(double year, double month0) {
 
 std::string todayTextJs() { return todayText(); }
 
+// The rows of a register stored under the old single key, as JSON
+// [{position, id, status, date, text}…]; empty text when it is not a list.
+std::string legacyRecordRowsJs(std::string legacyText) {
+  const std::optional<std::vector<RecordRow>> rows = legacyRecordRows(legacyText);
+  return rows ? recordRowsJson(*rows) : std::string();
+}
+
 std::string longDateJs(std::string date) { return longDate(date); }
 
 std::string newChequeJs(std::string templateId) {
@@ -171,6 +178,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("dateFieldText", guarded<&dateFieldTextJs>);
   function("monthGrid", guarded<&monthGridJs>);
   function("todayText", guarded<&todayTextJs>);
+  function("legacyRecordRows", guarded<&legacyRecordRowsJs>);
   function("longDate", guarded<&longDateJs>);
   function("newCheque", guarded<&newChequeJs>);
   function("loadSavedPayees", guarded<&loadSavedPayeesJs>);

@@ -41,7 +41,7 @@ class JsStore final : public KeyValueStore {
   // recordCounts(today) → {due, postdated, printed, saved, total} or null.
   std::optional<RecordRowCounts> storedRecordCounts(std::string_view today) const override {
     const val counts = object_.call<val>("recordCounts", std::string(today));
-    if (!counts.isObject()) return std::nullopt;
+    if (counts.isNull() || counts.isUndefined()) return std::nullopt;
     const auto count = [&counts](const char* name) -> size_t {
       const val n = counts[name];
       return n.isNumber() ? static_cast<size_t>(n.as<double>()) : 0;

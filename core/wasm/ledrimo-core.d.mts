@@ -184,6 +184,8 @@ export interface RawCoreModule {
   dateFieldText(typed: string, date: string): string;
   monthGrid(year: number, month0: number): RawGridDay[];
   todayText(): string;
+  /** The rows of a register under the old single key (JSON), or empty text when it is not a list. */
+  legacyRecordRows(legacyText: string): string;
   longDate(date: string): string;
   newCheque(templateId: string): string;
   loadSavedPayees(store: RawStore): string[];

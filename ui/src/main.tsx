@@ -10,7 +10,8 @@ clearOldOfflineCopies();
 
 const root = document.getElementById('root');
 if (root) {
-  Promise.all([loadCore(), openKeyValueStore(localDateText(new Date()))])
+  const core = loadCore();
+  Promise.all([core, openKeyValueStore(localDateText(new Date()), core)])
     .then(([core, store]) => render(<App core={core} store={store} />, root))
     .catch((error: unknown) => {
       console.error('Ledrimo could not start:', error);

@@ -70,11 +70,12 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
   state.recordsComplete_ = false;
   if (rows) state.addRecordRows(*rows);
   // A register still under the old key is one the store could not move
-  // (the move failed, or the text is not a list). A list is kept in memory and
-  // written into rows whole; other text stays under its key, untouched.
+  // (the move failed, or the text is not a list). A readable list is kept in
+  // memory and written into rows whole; anything else stays under its key,
+  // untouched.
   if (const std::optional<std::string> legacy = store.get(kRecordsKey)) {
     Loaded<RecordList> unmoved = loadRecords(store);
-    if (unmoved.value.empty() && unmoved.problem) {
+    if (unmoved.problem) {
       report(kRecordsKey, *unmoved.problem + "; the text stays stored under its key");
     } else {
       report(kRecordsKey, unmoved.problem);

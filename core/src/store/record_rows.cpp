@@ -108,16 +108,28 @@ std::optional<std::vector<RecordRowText>> parseRecordRowsText(std::string_view r
   return rows;
 }
 
-std::string recordRowChangeText(const RecordRowChange& change) {
-  Json put = Json::array();
-  for (const RecordRow& row : change.put) {
-    put.push_back(Json{{"position", row.position},
-                       {"id", row.id},
-                       {"status", row.status},
-                       {"date", row.date},
-                       {"text", row.text}});
+namespace {
+
+Json rowsJson(const std::vector<RecordRow>& rows) {
+  Json list = Json::array();
+  for (const RecordRow& row : rows) {
+    list.push_back(Json{{"position", row.position},
+                        {"id", row.id},
+                        {"status", row.status},
+                        {"date", row.date},
+                        {"text", row.text}});
   }
-  const Json text{{"put", std::move(put)},
+  return list;
+}
+
+}  // namespace
+
+std::string recordRowsJson(const std::vector<RecordRow>& rows) {
+  return rowsJson(rows).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string recordRowChangeText(const RecordRowChange& change) {
+  const Json text{{"put", rowsJson(change.put)},
                   {"removed", change.removed},
                   {"replaceAll", change.replaceAll},
                   {"dropLegacyKey", change.dropLegacyKey}};

@@ -1,17 +1,10 @@
 // The register as the stores kept in this interface hold it: one row per
 // record, in the order of its position (the core decides the positions).
 
+import type { StoredRow } from '../core/types';
+
 /** The key under which the whole register used to be stored as one JSON list. */
 export const LEGACY_RECORDS_KEY = 'cheque_desktop_records';
-
-export interface StoredRow {
-  position: number;
-  id: string;
-  status: string;
-  date: string;
-  /** The record's JSON. */
-  text: string;
-}
 
 /** One operation's change, as the core writes it. */
 export interface RowChange {
@@ -19,32 +12,6 @@ export interface RowChange {
   removed: number[];
   replaceAll: boolean;
   dropLegacyKey: boolean;
-}
-
-const textOf = (value: unknown): string => (typeof value === 'string' ? value : '');
-
-/**
- * The rows of a register stored under the old single key, element i at
- * position i; null when the text is not a JSON list (it then stays where it is).
- */
-export function legacyRows(text: string): StoredRow[] | null {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!Array.isArray(parsed)) return null;
-  return parsed.map((element: unknown, position) => {
-    const record = typeof element === 'object' && element !== null ? (element as Record<string, unknown>) : {};
-    return {
-      position,
-      id: textOf(record.id),
-      status: textOf(record.status),
-      date: textOf(record.date),
-      text: JSON.stringify(element) ?? 'null',
-    };
-  });
 }
 
 /** Rows as the core reads them: "[[position, record], …]". */

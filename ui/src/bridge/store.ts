@@ -1,9 +1,10 @@
 // The KeyValueStore the interface runs on: the host's durable store inside
 // the desktop program, localStorage and IndexedDB in an ordinary browser.
 
-import type { KeyValueStore, RecordCounts, RecordRowsPage } from '../core/types';
+import type { LedrimoCore } from '../core/core';
+import type { KeyValueStore, RecordCounts, RecordRowsPage, StoredRow } from '../core/types';
 import { nativeBridge, type NativeStoreChannel } from './native';
-import { LEGACY_RECORDS_KEY, legacyRows, parseRowChange, rowsText, type RowChange, type StoredRow } from './record-rows';
+import { LEGACY_RECORDS_KEY, parseRowChange, rowsText, type RowChange } from './record-rows';
 
 /**
  * A store whose writes reach disk later. Every key is read once at start;
@@ -163,7 +164,11 @@ export class BrowserStore extends ConfirmingStore {
     super(entries);
   }
 
-  static async open(local: Storage = window.localStorage): Promise<BrowserStore> {
+  /** `moveLegacy` gives the rows of a register under the old key (the core's). */
+  static async open(
+    moveLegacy: (legacyText: string) => StoredRow[] | null,
+    local: Storage = window.localStorage,
+  ): Promise<BrowserStore> {
     let db: IDBDatabase | null = null;
     try {
       db = await openDatabase();
@@ -174,17 +179,14 @@ export class BrowserStore extends ConfirmingStore {
     // after the rows are committed. Interrupted in between, the next start
     // writes the same rows at the same positions again.
     const legacy = local.getItem(LEGACY_RECORDS_KEY);
-    const moved = legacy === null ? null : legacyRows(legacy);
+    const moved = legacy === null || !db ? null : moveLegacy(legacy);
     if (db && moved) {
       await applyRows(db, { put: moved, removed: [], replaceAll: false, dropLegacyKey: true });
       local.removeItem(LEGACY_RECORDS_KEY);
     }
-    let rows: StoredRow[] = [];
-    if (db) {
-      rows = await request(db.transaction(ROWS, 'readonly').objectStore(ROWS).getAll() as IDBRequest<StoredRow[]>);
-    } else if (moved) {
-      rows = moved;
-    }
+    const rows = db
+      ? await request(db.transaction(ROWS, 'readonly').objectStore(ROWS).getAll() as IDBRequest<StoredRow[]>)
+      : [];
     return new BrowserStore(db, local, rowsText(rows));
   }
 
@@ -204,9 +206,14 @@ export class BrowserStore extends ConfirmingStore {
   }
 }
 
-/** The store for this run of the interface; `today` is the day the first draw counts on. */
-export async function openKeyValueStore(today: string): Promise<KeyValueStore> {
+/**
+ * The store for this run of the interface; `today` is the day the first draw
+ * counts on. The host's store opens beside the core's loading; a browser's
+ * needs the core to move an old register into rows.
+ */
+export async function openKeyValueStore(today: string, core: Promise<LedrimoCore>): Promise<KeyValueStore> {
   const bridge = nativeBridge();
   if (bridge) return HostStore.open(bridge.store, today);
-  return BrowserStore.open();
+  const loaded = await core;
+  return BrowserStore.open((text) => loaded.legacyRecordRows(text));
 }

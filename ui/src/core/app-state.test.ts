@@ -12,7 +12,7 @@ beforeAll(async () => {
 const now = Date.UTC(2026, 2, 5, 6, 30);
 
 describe('AppState through the WebAssembly core', () => {
-  it('starts, writes back four keys and records a saved then printed cheque', () => {
+  it('starts, writes back three keys and records a saved then printed cheque in one row', () => {
     const store = new MapStore();
     const logged: string[] = [];
     let clock = now;
@@ -21,11 +21,10 @@ describe('AppState through the WebAssembly core', () => {
     expect([...store.entries.keys()].sort()).toEqual([
       'cheque_desktop_active_template',
       'cheque_desktop_calibration',
-      'cheque_desktop_records',
       'cheque_desktop_templates',
     ]);
     expect(store.getItem('cheque_desktop_active_template')).toBe('sri-lanka-cts-standard');
-    expect(store.getItem('cheque_desktop_records')).toBe('[]');
+    expect(store.rowChanges).toEqual([]);
     expect(store.getItem('cheque_desktop_templates')).toContain('Standard Sri Lanka CTS (180mm × 90mm)');
 
     const first = state.snapshot();
@@ -66,7 +65,12 @@ describe('AppState through the WebAssembly core', () => {
     expect(Object.keys(records[0] ?? {})).toEqual([
       'id', 'bankId', 'bankName', 'chequeType', 'date', 'payee', 'amount', 'amountInWords', 'status', 'createdAt', 'printedAt',
     ]);
-    expect(JSON.parse(store.getItem('cheque_desktop_records') ?? '')).toEqual(records);
+    expect(store.storedRecords()).toEqual(records);
+    // Saving and printing each wrote the one row of the cheque.
+    expect(store.rowChanges.map((change) => change.put.map((row) => [row.position, row.status]))).toEqual([
+      [[0, 'saved']],
+      [[0, 'printed']],
+    ]);
     // The payee list was written only when it changed (the payee was a known name).
     expect(store.getItem('cheque_desktop_payees')).toBeNull();
     expect(logged).toEqual([]);
@@ -92,16 +96,19 @@ describe('AppState through the WebAssembly core', () => {
     expect(core.createAppState(store, { now: () => now }).snapshot().templates[0]).toEqual(edited);
   });
 
-  it('starts with an empty register when the stored one nests 200,000 levels deep', () => {
+  it('starts with an empty register when the stored one nests 200,000 levels deep, and keeps its text', () => {
     const store = new MapStore();
-    store.setItem('cheque_desktop_records', '['.repeat(200_000) + ']'.repeat(200_000));
+    const deep = '['.repeat(200_000) + ']'.repeat(200_000);
+    store.setItem('cheque_desktop_records', deep);
     const logged: string[] = [];
     const state = core.createAppState(store, { now: () => now, log: (m) => logged.push(m) });
     state.writeBackAfterStart();
     expect(state.records()).toEqual([]);
-    expect(store.getItem('cheque_desktop_records')).toBe('[]');
+    // Its one element moved into a row as it was, and stays there untouched.
+    expect(store.getItem('cheque_desktop_records')).toBeNull();
+    expect(store.rows.sorted().map((row) => row.text)).toEqual([deep.slice(1, -1)]);
     expect(logged).toHaveLength(1);
-    expect(logged[0]).toMatch(/^Reading cheque_desktop_records failed: stored record 1 nests too deeply/);
+    expect(logged[0]).toMatch(/^Reading cheque_desktop_records failed: the record at position 0 nests too deeply/);
   });
 
   it('sets aside a record nested 10,000 objects deep and loads the others', () => {
@@ -117,7 +124,7 @@ describe('AppState through the WebAssembly core', () => {
     expect(state.records().map((r) => r.id)).toEqual(['rec-1', 'rec-3']);
     expect(state.snapshot().dueCount).toBe(1);
     expect(logged).toHaveLength(1);
-    expect(logged[0]).toContain('stored record 2 nests too deeply and was set aside: {"id":"rec-2"');
+    expect(logged[0]).toContain('the record at position 1 nests too deeply and stays stored as it is: {"id":"rec-2"');
   });
 
   it('turns a failure inside an export into an Error with its text, and goes on working', () => {
@@ -158,11 +165,9 @@ describe('AppState through the WebAssembly core', () => {
 
   it('logs a store that refuses writes and keeps the change in memory', () => {
     const logged: string[] = [];
-    const refusing = {
-      getItem: () => null,
-      setItem: () => {
-        throw new Error('QuotaExceededError');
-      },
+    const refusing = new MapStore();
+    refusing.writeRecordRows = () => {
+      throw new Error('QuotaExceededError');
     };
     const state = core.createAppState(refusing, { now: () => now, log: (m) => logged.push(m) });
     state.onChange({ ...state.snapshot().currentCheque, payee: 'Alpha Stores', amount: 5 });
@@ -181,6 +186,8 @@ describe('AppState through the WebAssembly core', () => {
       confirmsLater: true,
       getItem: () => null,
       setItem: () => undefined,
+      recordRows: () => '[]',
+      writeRecordRows: () => undefined,
     };
     const state = core.createAppState(later, { now: () => now, log: () => undefined });
     state.onChange({ ...state.snapshot().currentCheque, payee: 'Alpha Stores', amount: 5 });

@@ -118,11 +118,9 @@ describe('saved payees over a store', () => {
   });
 
   it('reports a store that refuses the write', () => {
-    const full = {
-      getItem: () => null,
-      setItem: () => {
-        throw new Error('QuotaExceededError');
-      },
+    const full = new MapStore();
+    full.setItem = () => {
+      throw new Error('QuotaExceededError');
     };
     expect(core.storeSavedPayees(full, ['Alpha Stores'])).toBe('QuotaExceededError');
   });

@@ -4,6 +4,7 @@ import createLedrimoCore, { type RawCoreModule } from './generated/ledrimo-core.
 import { AppState, type AppStateOptions } from './app-state';
 import { rawStore } from './raw-store';
 import type {
+  StoredRow,
   CalibrationSettings,
   ChequeData,
   ChequeTemplate,
@@ -72,6 +73,8 @@ export interface LedrimoCore {
   monthGrid(year: number, month: number): GridDay[];
   /** Today's local date as YYYY-MM-DD. */
   todayText(): string;
+  /** The rows of a register under the old single key, each element's text as stored; null when it is not a list. */
+  legacyRecordRows(legacyText: string): StoredRow[] | null;
   /** "Monday, March 3, 2025" for "2025-03-03"; the text itself when it is no real date. */
   longDate(date: string): string;
   /** A fresh cheque on a template, dated today. */
@@ -160,6 +163,10 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     dateFieldText: (typed, date) => raw.dateFieldText(typed, date),
     monthGrid: (year, month) => raw.monthGrid(year, month),
     todayText: () => raw.todayText(),
+    legacyRecordRows: (legacyText) => {
+      const rows = raw.legacyRecordRows(legacyText);
+      return rows ? (JSON.parse(rows) as StoredRow[]) : null;
+    },
     longDate: (date) => raw.longDate(date),
     newCheque: (templateId) => JSON.parse(raw.newCheque(templateId)) as ChequeData,
     loadSavedPayees: (store) => raw.loadSavedPayees(rawStore(store)),

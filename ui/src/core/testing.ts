@@ -2,12 +2,15 @@
 
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { LEGACY_RECORDS_KEY, legacyRows, parseRowChange, RowMap, rowsText, type RowChange } from '../bridge/record-rows';
+import { LEGACY_RECORDS_KEY, parseRowChange, RowMap, rowsText, type RowChange } from '../bridge/record-rows';
 import { loadCore, type KeyValueStore, type LedrimoCore } from './core';
+
+let testCore: LedrimoCore | null = null;
 
 export async function loadCoreForTests(): Promise<LedrimoCore> {
   const path = fileURLToPath(new URL('./generated/ledrimo-core.wasm', import.meta.url));
-  return loadCore({ wasmBinary: await readFile(path) });
+  testCore = await loadCore({ wasmBinary: await readFile(path) });
+  return testCore;
 }
 
 /** A store held in Maps, with the texts and rows a browser's store would keep. */
@@ -25,7 +28,8 @@ export class MapStore implements KeyValueStore {
   }
   recordRows(): string {
     const legacy = this.entries.get(LEGACY_RECORDS_KEY);
-    const moved = legacy === undefined ? null : legacyRows(legacy);
+    // Moved as a browser's store moves it, by the core.
+    const moved = legacy === undefined || !testCore ? null : testCore.legacyRecordRows(legacy);
     if (moved) {
       this.rows.apply({ put: moved, removed: [], replaceAll: false, dropLegacyKey: true });
       this.entries.delete(LEGACY_RECORDS_KEY);

@@ -23,6 +23,16 @@ export interface RecordCounts {
   total: number;
 }
 
+/** One register record as a store keeps it: a row of its own, in the order of `position`. */
+export interface StoredRow {
+  position: number;
+  id: string;
+  status: string;
+  date: string;
+  /** The record's JSON. */
+  text: string;
+}
+
 /** One page of the register's rows, read after the window's first draw. */
 export interface RecordRowsPage {
   /** "[[position, record], …]", the records' JSON as stored. */

@@ -72,6 +72,9 @@ struct RecordRowText {
 };
 std::optional<std::vector<RecordRowText>> parseRecordRowsText(std::string_view rowsText);
 
+// Rows as JSON: [{position, id, status, date, text}…].
+std::string recordRowsJson(const std::vector<RecordRow>& rows);
+
 // The change as JSON: {"put":[{position,id,status,date,text}…],"removed":[…],
 // "replaceAll":bool,"dropLegacyKey":bool}; and back (nothing for text of
 // another shape).
