@@ -92,6 +92,11 @@ TEST(ChequeRecordText, EveryStoredElementRoundTripsAndReadsAsBefore) {
       R"({"id":"rec-3","amount":9007199254740993})",
       R"({"id":"rec-3","amount":12345678901234567890})",
       R"({"id":"rec-3","amount":-9223372036854775808})",
+      R"({"id":"rec-3","amount":0.05})",
+      R"({"id":"rec-3","amount":-12.50})",
+      R"({"id":"rec-3","amount":123456789.123456789})",
+      R"({"id":"rec-3","amount":1E2})",
+      R"({"id":"rec-3","memo":-0.5,"n":12,"big":123456789012345678901,"t":true,"f":false})",
       // Escapes and spacing in the stored text.
       R"({"id":"rec-4","payee":"Nimal \"Sons\" \\ Ltd\n\t\b\f\r\u0001\u001f\u007f\/ \u00e9 \ud83d\ude00"})",
       " { \"id\" : \"rec-5\" ,\n \"amount\" : 10.50 } ",

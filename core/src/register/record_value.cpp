@@ -282,7 +282,7 @@ class ChequeRecord::SaxReader {
     appendJsonDouble(extras_, value);
     return true;
   }
-  bool string(string_t& value) {
+  bool string(std::string_view value) {
     if (depth_ != 1 || current_ == AmountMember) return giveUp();
     if (current_ == kMembers) {
       appendJsonString(extras_, value);
@@ -307,7 +307,7 @@ class ChequeRecord::SaxReader {
   }
   bool start_array(size_t) { return giveUp(); }
   bool end_array() { return giveUp(); }
-  bool key(string_t& key) {
+  bool key(std::string_view key) {
     const std::optional<Member> member = memberNamed(key);
     if (member) {
       if (sawExtra_ || (last_ != kMembers && *member <= last_)) return giveUp();
@@ -317,7 +317,7 @@ class ChequeRecord::SaxReader {
     for (const std::string& seen : extraKeys_) {
       if (seen == key) return giveUp();
     }
-    extraKeys_.push_back(key);
+    extraKeys_.emplace_back(key);
     sawExtra_ = true;
     current_ = kMembers;
     if (!extras_.empty()) extras_ += ',';
@@ -350,6 +350,140 @@ class ChequeRecord::SaxReader {
   std::string extras_;
   std::vector<std::string> extraKeys_;
 };
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// Reads the common stored element (one flat object, texts without escapes,
+// numbers without exponents) without nlohmann's lexer, handing its events to
+// a reader. False for anything else, and the element is read the long way.
+template <typename Reader>
+class FlatScanner {
+ public:
+  FlatScanner(std::string_view text, Reader& reader) : text_(text), reader_(reader) {}
+
+  bool run() {
+    skipSpace();
+    if (!eat('{') || !reader_.start_object(0)) return false;
+    skipSpace();
+    if (!eat('}')) {
+      for (;;) {
+        std::string_view key;
+        if (!readText(key) || !reader_.key(key)) return false;
+        skipSpace();
+        if (!eat(':')) return false;
+        skipSpace();
+        if (!readValue()) return false;
+        skipSpace();
+        if (eat(',')) {
+          skipSpace();
+          continue;
+        }
+        if (eat('}')) break;
+        return false;
+      }
+    }
+    if (!reader_.end_object()) return false;
+    skipSpace();
+    return pos_ == text_.size();
+  }
+
+ private:
+  bool eat(char c) {
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  void skipSpace() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t')) {
+      ++pos_;
+    }
+  }
+  bool eatWord(std::string_view word) {
+    if (text_.substr(pos_, word.size()) != word) return false;
+    pos_ += word.size();
+    return true;
+  }
+
+  // A text without escapes or control characters, in valid UTF-8.
+  bool readText(std::string_view& out) {
+    if (!eat('"')) return false;
+    const size_t begin = pos_;
+    bool ascii = true;
+    for (; pos_ < text_.size(); ++pos_) {
+      const auto c = static_cast<unsigned char>(text_[pos_]);
+      if (c == '"') break;
+      if (c == '\\' || c < 0x20) return false;
+      if (c >= 0x80) ascii = false;
+    }
+    if (pos_ == text_.size()) return false;
+    out = text_.substr(begin, pos_ - begin);
+    ++pos_;
+    return ascii || isValidUtf8(out);
+  }
+
+  bool readValue() {
+    if (pos_ >= text_.size()) return false;
+    switch (text_[pos_]) {
+      case '"': {
+        std::string_view value;
+        return readText(value) && reader_.string(value);
+      }
+      case 't': return eatWord("true") && reader_.boolean(true);
+      case 'f': return eatWord("false") && reader_.boolean(false);
+      case 'n': return eatWord("null") && reader_.null();
+      default: return readNumber();
+    }
+  }
+
+  // Up to 18 digits, so that they fit a 64-bit integer; a fraction of a
+  // mantissa up to 2^53 divided by an exact power of ten is correctly rounded,
+  // as the JSON reader would read it.
+  bool readNumber() {
+    const bool negative = eat('-');
+    uint64_t mantissa = 0;
+    int digits = 0;
+    const auto readDigits = [&] {
+      const int before = digits;
+      while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(text_[pos_++] - '0');
+        if (++digits > 18) return false;
+      }
+      return digits > before;
+    };
+    if (pos_ >= text_.size()) return false;
+    if (text_[pos_] == '0') {
+      ++pos_;
+      ++digits;
+    } else if (!readDigits()) {
+      return false;
+    }
+    if (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') return false;
+    int fraction = 0;
+    if (eat('.')) {
+      const int before = digits;
+      if (!readDigits()) return false;
+      fraction = digits - before;
+    }
+    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) return false;
+    if (fraction == 0) {
+      return negative ? reader_.number_integer(-static_cast<int64_t>(mantissa))
+                      : reader_.number_unsigned(mantissa);
+    }
+    if (mantissa > 9007199254740992ull) return false;
+    const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    return reader_.number_float(negative ? -value : value, {});
+  }
+
+  std::string_view text_;
+  Reader& reader_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
 
 ChequeRecord::ChequeRecord() = default;
 
@@ -390,6 +524,10 @@ ChequeRecord& ChequeRecord::operator=(const ChequeRecord& other) {
 }
 
 std::optional<ChequeRecord> ChequeRecord::parse(std::string_view jsonText) {
+  {
+    SaxReader reader;
+    if (FlatScanner<SaxReader>(jsonText, reader).run()) return reader.finish();
+  }
   SaxReader reader;
   Json::sax_parse(jsonText.begin(), jsonText.end(), &reader);
   if (reader.broken) return std::nullopt;
