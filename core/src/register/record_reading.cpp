@@ -30,10 +30,10 @@ bool hasWrittenKind(Member member, const Json& value) {
 
 }  // namespace
 
-// Reads a flat record straight from its text. It gives up (and the record is
-// read through a JSON value instead) on anything beyond the written shape: a
-// nested value, a known member of another kind or out of order, a repeated
-// member.
+// Builds a record from the events of reading its text (nlohmann's reader's or
+// the flat scanner's). It gives up, and the record is read through a JSON
+// value instead, on anything beyond the written shape: a nested value, a
+// known member of another kind or out of order, a repeated member.
 class ChequeRecord::SaxReader {
  public:
   using string_t = std::string;
