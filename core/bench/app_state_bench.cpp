@@ -68,8 +68,10 @@ int main() {
     const double counts = timeMs([&] { due = state->dueCount(); });
     // Every redraw asks again; the records and the day are unchanged.
     const double countsAgain = timeMs([&] { due = state->dueCount(); });
-    size_t read = 0;
-    const double readRecords = timeMs([&] { read = loadRecords(store).value.size(); });
+    Loaded<RecordList> readAgain;
+    const double readRecords = timeMs([&] { readAgain = loadRecords(store); });
+    const size_t read = readAgain.value.size();
+    readAgain = {};
     const double index = timeMs([&] { (void)state->registerIndex(); });
     const double heapIndexed = heapInUseMiB() - heapBefore;
     const double writeBack = timeMs([&] { state->writeBackAfterStart(); });

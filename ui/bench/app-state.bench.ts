@@ -51,6 +51,7 @@ for (const count of [10000, 100000]) {
   if (!state) throw new Error('no state');
   const app = state;
   const heapLoaded = raw.heapInUse();
+  const memoryLoaded = raw.HEAP8.length;
   let due = 0;
   const snapshot = time(() => {
     due = app.snapshot().dueCount;
@@ -74,6 +75,7 @@ for (const count of [10000, 100000]) {
   console.log(
     `  heap in use: records loaded ${MiB(heapLoaded - heapBefore)} MiB, ` +
       `with the register index ${MiB(heapIndexed - heapBefore)} MiB; ` +
-      `module memory ${MiB(raw.HEAP8.length)} MiB (grows to the peak, never shrinks)`,
+      `module memory ${MiB(memoryLoaded)} MiB after the start, ${MiB(raw.HEAP8.length)} MiB after the save ` +
+      '(it grows to the peak and never shrinks)',
   );
 }

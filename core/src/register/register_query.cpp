@@ -198,6 +198,9 @@ RegisterIndex::RegisterIndex(std::span<const ChequeRecord> records) {
     searchEnds_.push_back(ends);
     entries_.push_back(std::move(entry));
   }
+  // Grown by doubling: up to half of each would be spare room for good.
+  searchTexts_.shrink_to_fit();
+  payees_.shrink_to_fit();
 }
 
 std::string_view RegisterIndex::payee(size_t position) const {

@@ -126,4 +126,31 @@ describe('the register through the WebAssembly core', () => {
     expect(core.longDate('2025-03-03')).toBe('Monday, March 3, 2025');
     expect(core.longDate('2025-02-30')).toBe('2025-02-30');
   });
+
+  it('hands stored elements to the views and back to the store as they were stored', () => {
+    const stored =
+      '[{"id":"rec-3","bankId":"boc","date":"2025-03-15","payee":"P","amount":12,"status":"saved","createdAt":"c","memo":{"by":"hand"},"tags":[1]},' +
+      '{"memo":1,"id":"rec-2","date":"2025-03-15","amount":"12","status":3},' +
+      '{"status":"printed","id":"rec-1","date":"2025-03-15","amount":1.5},' +
+      '42,"text",null]';
+    const store = new MapStore();
+    store.setItem('cheque_desktop_records', stored);
+    const state = core.createAppState(store, { now: () => Date.UTC(2025, 2, 10, 6, 30) });
+    const elements = JSON.parse(stored) as unknown[];
+    expect(state.records()).toEqual(elements);
+
+    state.queryRegister({ filter: 'all', search: '', sort: 'date-desc' }, today);
+    const rows = state.registerRows(0, 10, today);
+    expect(rows.map((row) => row.record)).toEqual(elements);
+    expect(rows.slice(0, 3).map((row) => row.due.label)).toEqual(['Post-Dated (5d)', 'Post-Dated (5d)', 'Printed']);
+    const day = state.recordsOnDate('2025-03-15', today);
+    expect(day.records.map(({ record }) => record)).toEqual(elements.slice(0, 3));
+    expect(day.total).toBe(13.5);
+
+    // Written back unchanged, also after a status change of another record.
+    state.writeBackAfterStart();
+    expect(store.getItem('cheque_desktop_records')).toBe(stored);
+    state.onUpdateRecordStatus('rec-3', 'cleared');
+    expect(store.getItem('cheque_desktop_records')).toBe(stored.replace('"status":"saved"', '"status":"cleared"'));
+  });
 });

@@ -126,11 +126,12 @@ class ChequeRecord {
     kTexts
   };
   // flags_
-  static constexpr uint8_t kAmount = 1;          // amount_ holds a finite number
-  static constexpr uint8_t kWholeAmount = 2;     // written without a fraction (12, not 12.0)
-  static constexpr uint8_t kOtherChequeType = 4; // a cheque type of another kind than text
-  static constexpr uint8_t kStoredShape = 8;     // StoredText is the record's JSON
-  static constexpr uint8_t kNone = 0xFF;          // no known status or cheque type
+  static constexpr uint8_t kAmount = 1;           // amount_ holds a finite number
+  static constexpr uint8_t kWholeAmount = 2;      // written without a fraction (12, not 12.0)
+  static constexpr uint8_t kOtherChequeType = 4;  // a cheque type of another kind than text
+  static constexpr uint8_t kStoredShape = 8;      // StoredText is the record's JSON
+  // status_ and chequeType_ when no known text is given.
+  static constexpr uint8_t kNone = 0xFF;
 
   class Builder;
   class SaxReader;
@@ -152,7 +153,7 @@ class ChequeRecord {
   std::unique_ptr<char[]> texts_;
   std::array<uint32_t, kTexts> ends_{};
   double amount_ = 0;
-  uint16_t present_ = 0;  // one bit per Text: the member is present as a text
+  uint16_t present_ = 0;        // one bit per Text: the member is present as a text
   uint8_t status_ = kNone;      // a RecordStatus, when the status is a known text
   uint8_t chequeType_ = kNone;  // a ChequeType, when the type is a known text
   uint8_t flags_ = 0;
@@ -180,13 +181,13 @@ bool isRecordable(const ChequeData& cheque);
 
 // Records the cheque with a status, taking the list over (callers move their
 // list in: a register of 100,000 records is not copied). Nothing when the
-// cheque is not recordable. Otherwise the new list, the
-// record's id, its index in the list, and whether an existing record was
-// replaced (in place, createdAt and position kept) rather than added at the
-// front (at the position before the first one's, 0 in an empty list). A cheque without an id (or
-// with an empty one) gets "rec-{ms}", moved on to the next free millisecond
-// when that id is already listed, so a new cheque never replaces another's
-// record.
+// cheque is not recordable. Otherwise the new list, the record's id, its index
+// in the list, and whether an existing record was replaced (in place, its
+// createdAt and position kept) rather than added at the front (at the
+// position before the first record's, 0 in an empty list). A cheque without
+// an id (or with an empty one) gets "rec-{ms}", moved on to the next free
+// millisecond when that id is already listed, so a new cheque never replaces
+// another's record.
 struct Recording {
   RecordList records;
   std::string id;

@@ -32,7 +32,8 @@ std::string searchNeedle(std::string_view search);
 
 // What the register's queries read from each record, worked out once for the
 // whole list so that filtering, searching and sorting 100,000 records never
-// go back to their JSON. Positions are indexes into the list it was built from.
+// lower-case a text or write an amount again. Positions are indexes into the
+// list it was built from.
 class RegisterIndex {
  public:
   struct Entry {
