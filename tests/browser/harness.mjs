@@ -278,6 +278,30 @@ export function readStorage(page) {
   });
 }
 
+/**
+ * The register as the page's origin stores it (one IndexedDB row a record),
+ * as the list of records in order.
+ */
+export function readRegister(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const opening = indexedDB.open('ledrimo', 1);
+        opening.onupgradeneeded = () => opening.result.createObjectStore('records', { keyPath: 'position' });
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+          const db = opening.result;
+          const reading = db.transaction('records').objectStore('records').getAll();
+          reading.onerror = () => reject(reading.error);
+          reading.onsuccess = () => {
+            db.close();
+            resolve(reading.result.map((row) => JSON.parse(row.text)));
+          };
+        };
+      }),
+  );
+}
+
 /** Saves a PNG of the page into tests/artifacts/browser/ and returns its path. */
 export async function screenshot(page, name, options = {}) {
   mkdirSync(artifactsDir, { recursive: true });

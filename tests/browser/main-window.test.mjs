@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { join } from 'node:path';
-import { launchBrowser, openApp, readStorage, root, screenshot, serveFolder } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage, root, screenshot, serveFolder } from './harness.mjs';
 
 const TODAY = '2026-12-15';
 
@@ -263,7 +263,7 @@ describe('main window', { timeout: 300000 }, () => {
       await page.locator('#payee').fill('Day First Ltd');
       await page.locator('#amount').pressSequentially('10');
       await page.locator('[data-testid="save-cheque"]').click();
-      const records = JSON.parse((await readStorage(page)).cheque_desktop_records);
+      const records = await readRegister(page);
       assert.equal(records[0].date, '2027-03-05', 'stored as YYYY-MM-DD');
 
       // The picker's weeks start on Monday: 1 March 2027 is a Monday, 7 March a Sunday.
@@ -289,14 +289,14 @@ describe('main window', { timeout: 300000 }, () => {
       await amountField(page).pressSequentially('4500.75');
       assert.equal(await save.innerText(), 'Save Cheque to Register');
       await save.click();
-      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque for "Ceylon Electricity Board" saved to Register!');
+      await page.locator('[data-testid="toast"]', { hasText: 'Cheque for "Ceylon Electricity Board" saved to Register!' }).waitFor();
       assert.equal(await save.innerText(), 'Update Saved Cheque');
       assert.equal(await text(page, '[data-testid="register-badge"]'), '1 Due');
 
       await amountField(page).fill('4600');
       await save.click();
-      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque for "Ceylon Electricity Board" updated in Register!');
-      const records = JSON.parse((await readStorage(page)).cheque_desktop_records);
+      await page.locator('[data-testid="toast"]', { hasText: 'Cheque for "Ceylon Electricity Board" updated in Register!' }).waitFor();
+      const records = await readRegister(page);
       assert.equal(records.length, 1);
       assert.equal(records[0].amount, 4600);
       assert.equal(records[0].amountInWords, 'Four Thousand Six Hundred Rupees and Zero Cents Only');

@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage, root, screenshot } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage, root, screenshot } from './harness.mjs';
 
 const TODAY = '2026-03-10';
 const cli = join(root, 'build/bin/ledrimo-cli');
@@ -93,7 +93,7 @@ describe('the main window preview against the printed page', { timeout: 300000 }
   /** The PDF of the saved cheque with the stored template and calibration, fed flat and centred. */
   async function printedWords(page, name) {
     const storage = await readStorage(page);
-    const record = JSON.parse(storage.cheque_desktop_records)[0];
+    const [record] = await readRegister(page);
     const { templates } = JSON.parse(storage.cheque_desktop_templates);
     const template = templates.find((t) => t.id === storage.cheque_desktop_active_template);
     const files = { cheque: record, template, calibration: JSON.parse(storage.cheque_desktop_calibration) };

@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage, screenshot } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage, screenshot } from './harness.mjs';
 
 describe('print dialog in a browser', { timeout: 300000 }, () => {
   let browser;
@@ -26,13 +26,32 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       const stored = { ...seed };
       const calls = [];
       const pending = [];
-      Object.assign(window, { __stored: stored, __calls: calls, __pending: pending, __LEDRIMO_NATIVE__: true });
+      // The register a row a record, by position, as the host keeps it.
+      const rows = new Map();
+      const sorted = () => [...rows.values()].sort((a, b) => a.position - b.position);
+      const register = () => sorted().map((row) => JSON.parse(row.text));
+      Object.assign(window, { __stored: stored, __register: register, __calls: calls, __pending: pending, __LEDRIMO_NATIVE__: true });
       window.__LEDRIMO_BRIDGE__ = {
         invoke: (command, args = {}) => {
           calls.push({ command, printerName: args.printerName, bytes: Array.isArray(args.bytes) ? args.bytes.length : 0 });
           return new Promise((resolve, reject) => pending.push({ command, resolve, reject }));
         },
-        store: { getAll: async () => ({ ...stored }), set: async (key, value) => ((stored[key] = value), true) },
+        store: {
+          getAll: async () => ({ ...stored }),
+          set: async (key, value) => ((stored[key] = value), true),
+          records: async (text) => {
+            const change = JSON.parse(text);
+            if (change.replaceAll) rows.clear();
+            for (const position of change.removed) rows.delete(position);
+            for (const row of change.put) rows.set(row.position, row);
+            return true;
+          },
+          recordRows: async (after) => {
+            const page = sorted().filter((row) => after === null || row.position > after);
+            return { rows: `[${page.map((row) => `[${row.position},${row.text}]`).join(',')}]`, last: page.at(-1)?.position ?? null, unreadable: [] };
+          },
+          recordCounts: async () => ({ due: 0, postdated: 0, printed: 0, saved: 0, total: rows.size }),
+        },
       };
     }, initial);
     await app.reload();
@@ -52,6 +71,8 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
         );
       },
       stored: (key) => page.evaluate((name) => window.__stored[name], key),
+      /** The register the host holds, as a list of records in order. */
+      register: () => page.evaluate(() => window.__register()),
       /** The commands sent so far, printer-list requests left out. */
       printCommands: () => page.evaluate(() => window.__calls.map((call) => call.command).filter((command) => command !== 'get_system_printers')),
     };
@@ -141,7 +162,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
     try {
       const { page } = app;
       await compose(page, 'Hemas Pharmaceuticals', '4500.75');
-      const records = async () => JSON.parse((await readStorage(page)).cheque_desktop_records);
+      const records = () => readRegister(page);
 
       for (const [button, status] of [
         ['Test Sheet', 'Test sheet opened in browser tab.'],
@@ -178,7 +199,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       const saved = await records();
       assert.equal(saved.length, 1);
       assert.deepEqual([saved[0].payee, saved[0].amount, saved[0].status], ['Hemas Pharmaceuticals', 4500.75, 'printed']);
-      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque recorded as Printed in Register');
+      await page.locator('[data-testid="toast"]', { hasText: 'Cheque recorded as Printed in Register' }).waitFor();
       assert.equal(JSON.parse((await readStorage(page)).cheque_desktop_payees)[0], 'Hemas Pharmaceuticals');
 
       // Opening the dialog again starts with no status; the form still holds the printed cheque.
@@ -196,7 +217,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
     const app = await openApp(browser);
     try {
       const { page } = app;
-      const { answer, stored, printCommands } = await handDrivenBridge(app);
+      const { answer, stored, register, printCommands } = await handDrivenBridge(app);
       const status = () => text(page, '[data-testid="print-status"]');
       const button = (name) => page.getByRole('button', { name, exact: true });
 
@@ -218,8 +239,8 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       // Closed before the printer answered: the cheque still counts as printed.
       await button('Cancel').click();
       await answer('print_pdf_direct', 'resolve', '');
-      await page.waitForFunction(() => (window.__stored.cheque_desktop_records ?? '').includes('"printed"'));
-      const first = JSON.parse(await stored('cheque_desktop_records'));
+      await page.waitForFunction(() => window.__register().some((record) => record.status === 'printed'));
+      const first = await register();
       assert.equal(first.length, 1);
 
       await page.locator('[data-testid="toolbar-print"]').click();
@@ -240,7 +261,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       });
       assert.deepEqual(await printCommands(), ['print_pdf_direct'], 'cancelled: nothing more sent');
       assert.equal(await page.locator('[data-testid="print-status"]').count(), 0);
-      assert.equal(JSON.parse(await stored('cheque_desktop_records'))[0].printedAt, first[0].printedAt);
+      assert.equal((await register())[0].printedAt, first[0].printedAt);
 
       // Escape leaves the question (and the dialog under it) open: only its
       // answers close it.
@@ -263,7 +284,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
       await answerQuestion(page, 'Print Again');
       await answer('print_pdf_direct', 'reject', null);
       assert.equal(await status(), 'Printing failed. Please check printer connection.');
-      const afterFailures = JSON.parse(await stored('cheque_desktop_records'));
+      const afterFailures = await register();
       assert.equal(afterFailures.length, 1);
       assert.equal(afterFailures[0].status, 'printed');
 
@@ -296,7 +317,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
     const app = await openApp(browser);
     try {
       const { page } = app;
-      const { answer, stored, printCommands } = await handDrivenBridge(app);
+      const { answer, stored, register, printCommands } = await handDrivenBridge(app);
       const status = page.locator('[data-testid="print-status"]');
       const button = (name) => page.getByRole('button', { name, exact: true });
 
@@ -325,7 +346,7 @@ describe('print dialog in a browser', { timeout: 300000 }, () => {
         assert.equal(await page.locator('[data-testid="print-question"]').count(), 0, name);
       }
       assert.deepEqual(await printCommands(), [], 'nothing sent');
-      assert.equal(await stored('cheque_desktop_records'), '[]', 'nothing recorded');
+      assert.deepEqual(await register(), [], 'nothing recorded');
       assert.equal(await stored('cheque_desktop_payees'), undefined, 'nothing remembered');
       assert.equal(await page.locator('[data-testid="toast"]').count(), 0);
 

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage, screenshot, toEpoch } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage, screenshot, toEpoch } from './harness.mjs';
 
 const TODAY = '2026-12-15';
 
@@ -115,12 +115,13 @@ describe('cheque register views', { timeout: 300000 }, () => {
         await text(page, '[data-testid="register-due-banner"] span'),
         'Attention: You have 1 cheque due today or overdue for deposit!',
       );
-      assert.equal(JSON.parse((await readStorage(page)).cheque_desktop_records).length, 3);
+      assert.equal((await readRegister(page)).length, 3);
 
       // A status change goes to the register.
       const galle = page.locator('[data-testid="record-row"]', { hasText: 'Galle Fort Hotel' });
       await galle.locator('select').selectOption('cleared');
-      assert.equal(await text(page, '[data-testid="toast"]'), 'Status updated to cleared');
+      // The notice comes once the register's database has the change.
+      await page.locator('[data-testid="toast"]', { hasText: 'Status updated to cleared' }).waitFor();
       assert.deepEqual(await tabs(page), ['All (3)', 'Due Today (1)', 'Post-Dated (0)', 'Printed (1)', 'Saved (1)']);
     });
   });
@@ -251,8 +252,8 @@ describe('cheque register views', { timeout: 300000 }, () => {
       await page.locator('#payee').fill('New Payee');
       await page.locator('#amount').pressSequentially('300');
       await page.locator('[data-testid="save-cheque"]').click();
-      assert.equal(await text(page, '[data-testid="toast"]'), 'Cheque for "New Payee" saved to Register!');
-      const stored = JSON.parse((await readStorage(page)).cheque_desktop_records);
+      await page.locator('[data-testid="toast"]', { hasText: 'Cheque for "New Payee" saved to Register!' }).waitFor();
+      const stored = await readRegister(page);
       assert.equal(stored.length, 2);
       assert.deepEqual(stored[1], kept);
       assert.deepEqual([stored[0].payee, stored[0].date, stored[0].amount], ['New Payee', '2027-01-15', 300]);

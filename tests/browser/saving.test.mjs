@@ -1,9 +1,10 @@
-// In a plain browser the store is localStorage: a write it refuses (quota)
-// is never reported as saved, and typed texts stop at their limit.
+// In a plain browser the store is localStorage, with the register in
+// IndexedDB: a write refused (quota) is never reported as saved, and typed
+// texts stop at their limit.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage } from './harness.mjs';
 
 describe('saving in a plain browser', { timeout: 120000 }, () => {
   let browser;
@@ -41,18 +42,21 @@ describe('saving in a plain browser', { timeout: 120000 }, () => {
       );
       assert.equal(await page.locator('[data-testid="toast"]').count(), 0);
       assert.equal(await save.innerText(), 'Retry Save');
-      assert.equal((await readStorage(page)).cheque_desktop_records, '[]');
+      // The register's own database took the cheque's row; the payee list did not fit.
+      assert.deepEqual((await readRegister(page)).map((r) => r.payee), ['Lanka Hardware Stores']);
+      assert.equal((await readStorage(page)).cheque_desktop_payees, undefined);
       assert.equal(await text(page, '[data-testid="register-badge"]'), '1 Due');
 
       await page.evaluate(() => {
         for (const key of Object.keys(localStorage)) if (key.startsWith('filler-')) localStorage.removeItem(key);
       });
       await page.locator('[data-testid="retry-save-notice"]').click();
-      assert.equal(await text(page, '[data-testid="toast"]'), 'All changes saved');
+      await page.locator('[data-testid="toast"]', { hasText: 'All changes saved' }).waitFor();
       assert.equal(await notice.count(), 0);
       assert.equal(await save.innerText(), 'Update Saved Cheque');
       const stored = await readStorage(page);
-      assert.deepEqual(JSON.parse(stored.cheque_desktop_records).map((r) => r.payee), ['Lanka Hardware Stores']);
+      assert.deepEqual((await readRegister(page)).map((r) => r.payee), ['Lanka Hardware Stores']);
+      assert.equal(stored.cheque_desktop_records, undefined);
       assert.equal(JSON.parse(stored.cheque_desktop_payees)[0], 'Lanka Hardware Stores');
       // The console heard of each refused write, and of nothing else.
       assert.ok(app.errors.length > 0);
