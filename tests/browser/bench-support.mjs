@@ -148,8 +148,9 @@ export function makeRecords(count, seed = 20251) {
 // Capturing listeners run before the form's own: the clock starts at keydown,
 // the preview counts as updated when its payee text holds the trimmed field
 // value (the preview trims and adds asterisks), and the sample ends after the
-// next frame. Spaces at the end change no preview text; for them the sample
-// is keydown to the frame after the form's redraw.
+// next frame (and, as an upper bound, at the start of the frame after it).
+// Spaces at the end change no preview text; for them the sample is keydown
+// to the frame after the form's redraw.
 export function installKeyProbe() {
   const field = document.getElementById('payee');
   const preview = () => document.querySelector('[data-testid="preview-payee"]');
@@ -167,8 +168,13 @@ export function installKeyProbe() {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
         pending.painted = performance.now();
-        probe.pending = null;
-        finish(pending);
+        // The frame after starts only once the compositor has taken this
+        // one: an upper bound of the keystroke's time to the screen.
+        requestAnimationFrame((frameStart) => {
+          pending.followingFrame = frameStart;
+          probe.pending = null;
+          finish(pending);
+        });
       };
       channel.port2.postMessage(0);
     });

@@ -184,6 +184,7 @@ try {
     printTail('keydown to input event', samples.map((s) => s.input - s.keydown));
     printTail('keydown to preview text updated', samples.map((s) => s.updated - s.keydown));
     printTail('keydown to next frame', samples.map((s) => s.painted - s.keydown));
+    printTail('keydown to the start of the frame after', samples.map((s) => s.followingFrame - s.keydown));
   }
 
   if (pageErrors.size) {

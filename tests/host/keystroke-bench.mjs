@@ -45,6 +45,14 @@ async function typeOnce(driver) {
     60000,
     'the window never drew itself',
   );
+  // For trying out what a style costs (e.g. hiding the background): a style
+  // sheet given in LEDRIMO_BENCH_STYLE is added to the page before typing.
+  if (process.env.LEDRIMO_BENCH_STYLE) {
+    await driver.executeScript(
+      'const style = document.createElement("style"); style.textContent = arguments[0]; document.head.append(style);',
+      process.env.LEDRIMO_BENCH_STYLE,
+    );
+  }
   const field = await driver.findElement(By.id('payee'));
   await field.click();
   await driver.executeScript(installKeyProbe);
@@ -94,3 +102,4 @@ console.log(` all ${all.length} keystrokes:`);
 printTail('keydown to input event', all.map((s) => s.input - s.keydown));
 printTail('keydown to preview text updated', all.map((s) => s.updated - s.keydown));
 printTail('keydown to next frame', all.map((s) => s.painted - s.keydown));
+printTail('keydown to the start of the frame after', all.map((s) => s.followingFrame - s.keydown));
