@@ -7,11 +7,11 @@
 // Prints figures; fails nothing. Run through tests/host/bench.sh (a private
 // X display).
 //
-//   bench.sh [PAIRS]
+//   [LEDRIMO_BENCH_ALSO=earlier-ledrimo[:another]] bench.sh [PAIRS]
 
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { median } from '../browser/bench-support.mjs';
 import { entryUrl, hostBinary, inPage, makeHome, root, startHost } from './harness.mjs';
 
@@ -62,6 +62,17 @@ const programs = [
     drawnAt: "performance.getEntriesByName('ledrimo:first-draw')[0].startTime",
   },
 ];
+// Other builds of the program (copies of an earlier build/bin/ledrimo, which
+// carries its interface within; separated by colons) join the alternation, to compare builds
+// under the same load.
+for (const binary of (process.env.LEDRIMO_BENCH_ALSO ?? '').split(':').filter(Boolean)) {
+  programs.push({
+    ...programs[1],
+    label: `Ledrimo, ${binary}`,
+    program: { binary, browserName: 'ledrimo' },
+    processName: basename(binary).slice(0, 15),
+  });
+}
 
 // The page gives its figures once it has drawn itself.
 const pageFigures = (drawnAt) => `
@@ -125,11 +136,14 @@ for (const p of programs) {
   const parts = names.map((name) => `${name} ${median(results.get(p).map((r) => r.memory[name] ?? 0)).toFixed(0)}`);
   console.log(`  resident memory, all window processes    ${median(figure(p, 'totalMiB')).toFixed(0)} MiB (${parts.join(', ')})`);
 }
-const [bare, ours] = programs;
-const ratios = (name) => results.get(ours).map((r, i) => r[name] / results.get(bare)[i][name]);
-const differences = results.get(ours).map((r, i) => r.totalMiB - results.get(bare)[i].totalMiB);
-console.log(` Ledrimo against the bare window, median of the pairs:`);
-console.log(`  start to first contentful paint: ${median(ratios('startToPaint')).toFixed(2)} ×`);
-console.log(`  start to drawn window:           ${median(ratios('startToDrawn')).toFixed(2)} ×`);
-console.log(`  resident memory:                 ${median(differences) >= 0 ? '+' : ''}${median(differences).toFixed(0)} MiB`);
+const [bare, ...ours] = programs;
+for (const p of ours) {
+  const ratios = (name) => results.get(p).map((r, i) => r[name] / results.get(bare)[i][name]);
+  const differences = results.get(p).map((r, i) => r.totalMiB - results.get(bare)[i].totalMiB);
+  const difference = median(differences);
+  console.log(` ${p.label} against the bare window, median of the pairs:`);
+  console.log(`  start to first contentful paint: ${median(ratios('startToPaint')).toFixed(2)} ×`);
+  console.log(`  start to drawn window:           ${median(ratios('startToDrawn')).toFixed(2)} ×`);
+  console.log(`  resident memory:                 ${difference >= 0 ? '+' : ''}${difference.toFixed(0)} MiB`);
+}
 console.log(execFileSync(join(root, 'build/bin/ledrimo_assets_bench'), { encoding: 'utf8' }).trim());
