@@ -23,39 +23,6 @@ function printFontsLicence(): Plugin {
   };
 }
 
-// Files the first drawing of the window waits for, asked for from the
-// document's head so they load while the bundle is read and run: the core
-// (compiled as it streams in) and the faces of the form fields and of the
-// preview's date digits. Without this each one is asked for only once the
-// code that needs it runs or the styles that name it are laid out.
-const FIRST_DRAW_FILES: { test: RegExp; as: 'fetch' | 'font' }[] = [
-  { test: /\.wasm$/, as: 'fetch' },
-  { test: /^fonts\/Liberation(Sans-Regular|Sans-Bold|Mono-Bold)\.ttf$/, as: 'font' },
-];
-
-function preloadFirstDrawFiles(): Plugin {
-  return {
-    name: 'ledrimo-preload-first-draw',
-    apply: 'build',
-    transformIndexHtml: {
-      order: 'post',
-      handler(_html, context) {
-        const files = Object.keys(context.bundle ?? {});
-        return FIRST_DRAW_FILES.flatMap(({ test, as }) =>
-          files
-            .filter((fileName) => test.test(fileName))
-            .map((fileName) => ({
-              tag: 'link',
-              // Same mode and credentials as the fetch that uses it, so the preloaded answer is taken.
-              attrs: { rel: 'preload', href: `./${fileName}`, as, crossorigin: '' },
-              injectTo: 'head' as const,
-            })),
-        );
-      },
-    },
-  };
-}
-
 export default defineConfig({
   // Relative URLs, so the built interface works from any folder or static server.
   base: './',
@@ -68,7 +35,7 @@ export default defineConfig({
       { find: /^@noto-fonts\//, replacement: `${NOTO_FONTS_DIR}/` },
     ],
   },
-  plugins: [printFontsLicence(), preloadFirstDrawFiles()],
+  plugins: [printFontsLicence()],
   server: {
     fs: { allow: ['..', PRINT_FONTS_DIR, NOTO_FONTS_DIR] },
   },
