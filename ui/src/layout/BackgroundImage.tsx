@@ -69,6 +69,14 @@ async function copyAtShownSize(image: HTMLImageElement): Promise<ShownCopy | nul
   return blob ? { url: URL.createObjectURL(blob), width, height } : null;
 }
 
+/** Resolves once the page is idle, or after a second at the latest. */
+function afterFirstDraw(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(() => resolve(), { timeout: 1000 });
+    else window.setTimeout(resolve, 200);
+  });
+}
+
 /**
  * Stretched over the whole cheque; hidden when it cannot be loaded. Give it
  * `key={src}` so another template starts from its own path, not from the
@@ -104,7 +112,9 @@ export function BackgroundImage({ src, alt }: BackgroundImageProps) {
     const image = event.currentTarget;
     if (copy || copying.current) return;
     copying.current = true;
-    copyAtShownSize(image)
+    // The copy waits until the window has drawn itself: it is no part of the first draw.
+    afterFirstDraw()
+      .then(() => copyAtShownSize(image))
       .then((made) => {
         // A copy made for a view that has gone or moved on is not shown.
         if (made && element.current === image && image.getAttribute('src') === attempt.src) setCopy(made);
