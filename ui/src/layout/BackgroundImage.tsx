@@ -35,13 +35,18 @@ interface ShownCopy {
   height: number;
 }
 
-/** Device pixels of an element as shown, turns and scales of its ancestors included. */
+/**
+ * Device pixels of an element as laid out, or as shown when an ancestor's
+ * transform enlarges it. A transform that shrinks it is not followed: the
+ * print dialog's turned cheque changes scale without a resize being reported,
+ * and a copy made at the smaller scale would blur at the larger.
+ */
 function shownPixels(element: HTMLElement): { width: number; height: number } {
   const { offsetWidth, offsetHeight } = element;
   const box = element.getBoundingClientRect();
   // A quarter turn swaps the box's sides; the larger side carries the scale either way.
   const scale = Math.max(box.width, box.height) / Math.max(offsetWidth, offsetHeight, 1);
-  const factor = scale * (window.devicePixelRatio || 1);
+  const factor = Math.max(scale, 1) * (window.devicePixelRatio || 1);
   return { width: Math.round(offsetWidth * factor), height: Math.round(offsetHeight * factor) };
 }
 
