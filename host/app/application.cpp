@@ -55,6 +55,10 @@ WebKitWebContext* createWebContext(const AppSettings& settings, SchemeServer ser
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(dataManager);
   g_object_unref(dataManager);
+  // Every file is built in and served in a few milliseconds, so the web
+  // view need not keep what the page no longer shows (the full-size bank
+  // scans above all, once the preview has drawn its own copy).
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   registerAppScheme(context, std::move(server));
   return context;
 }

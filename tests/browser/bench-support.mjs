@@ -143,6 +143,68 @@ export function makeRecords(count, seed = 20251) {
   return records;
 }
 
+// ---------------------------------------------------------------- keystrokes
+
+// Capturing listeners run before the form's own: the clock starts at keydown,
+// the preview counts as updated when its payee text holds the trimmed field
+// value (the preview trims and adds asterisks), and the sample ends after the
+// next frame (and, as an upper bound, at the start of the frame after it).
+// Spaces at the end change no preview text; for them the sample is keydown
+// to the frame after the form's redraw.
+export function installKeyProbe() {
+  const field = document.getElementById('payee');
+  const preview = () => document.querySelector('[data-testid="preview-payee"]');
+  const probe = (window.__keyProbe = { samples: [], pending: null, waiters: [] });
+  const finish = (sample) => {
+    probe.samples.push(sample);
+    for (const waiter of probe.waiters.splice(0)) waiter();
+  };
+  const check = () => {
+    const pending = probe.pending;
+    if (!pending || pending.expected === undefined || pending.updated !== undefined) return;
+    if (!(preview()?.textContent ?? '').includes(pending.expected)) return;
+    pending.updated = performance.now();
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        pending.painted = performance.now();
+        // The frame after starts only once the compositor has taken this
+        // one: an upper bound of the keystroke's time to the screen.
+        requestAnimationFrame((frameStart) => {
+          pending.followingFrame = frameStart;
+          probe.pending = null;
+          finish(pending);
+        });
+      };
+      channel.port2.postMessage(0);
+    });
+  };
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.target !== field) return;
+      performance.mark('bench:keydown');
+      probe.pending = { key: event.key, keydown: performance.now() };
+    },
+    true,
+  );
+  window.addEventListener(
+    'input',
+    (event) => {
+      if (event.target !== field || !probe.pending) return;
+      probe.pending.input = performance.now();
+      probe.pending.expected = field.value.trim();
+      check();
+    },
+    true,
+  );
+  new MutationObserver(check).observe(document.getElementById('root'), {
+    childList: true,
+    subtree: true,
+    characterData: true,
+  });
+}
+
 // ---------------------------------------------------------------- figures
 
 function sorted(values) {

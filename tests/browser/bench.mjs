@@ -8,7 +8,7 @@
 
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { makeRecords, printSpread, printTail, snapshotInterface } from './bench-support.mjs';
+import { installKeyProbe, makeRecords, printSpread, printTail, snapshotInterface } from './bench-support.mjs';
 import { distDir, launchBrowser, openApp, serveFolder } from './harness.mjs';
 
 const startRuns = Number(process.argv[2] ?? 5);
@@ -99,60 +99,6 @@ const startLabels = {
 
 // ---------------------------------------------------------------- keystrokes
 
-// Capturing listeners run before the form's own: the clock starts at keydown,
-// the preview counts as updated when its payee text holds the trimmed field
-// value (the preview trims and adds asterisks), and the sample ends after the
-// next frame. Spaces at the end change no preview text; for them the sample
-// is keydown to the frame after the form's redraw.
-function installKeyProbe() {
-  const field = document.getElementById('payee');
-  const preview = () => document.querySelector('[data-testid="preview-payee"]');
-  const probe = (window.__keyProbe = { samples: [], pending: null, waiters: [] });
-  const finish = (sample) => {
-    probe.samples.push(sample);
-    for (const waiter of probe.waiters.splice(0)) waiter();
-  };
-  const check = () => {
-    const pending = probe.pending;
-    if (!pending || pending.expected === undefined || pending.updated !== undefined) return;
-    if (!(preview()?.textContent ?? '').includes(pending.expected)) return;
-    pending.updated = performance.now();
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        pending.painted = performance.now();
-        probe.pending = null;
-        finish(pending);
-      };
-      channel.port2.postMessage(0);
-    });
-  };
-  window.addEventListener(
-    'keydown',
-    (event) => {
-      if (event.target !== field) return;
-      performance.mark('bench:keydown');
-      probe.pending = { key: event.key, keydown: performance.now() };
-    },
-    true,
-  );
-  window.addEventListener(
-    'input',
-    (event) => {
-      if (event.target !== field || !probe.pending) return;
-      probe.pending.input = performance.now();
-      probe.pending.expected = field.value.trim();
-      check();
-    },
-    true,
-  );
-  new MutationObserver(check).observe(document.getElementById('root'), {
-    childList: true,
-    subtree: true,
-    characterData: true,
-  });
-}
-
 // Letters, capitals, spaces and a comma, as a payee is typed; no asterisk,
 // which the preview's protection could already show.
 const typedText = 'Ceylon Electricity Board, Kandy Regional Office and Stores'
@@ -238,6 +184,7 @@ try {
     printTail('keydown to input event', samples.map((s) => s.input - s.keydown));
     printTail('keydown to preview text updated', samples.map((s) => s.updated - s.keydown));
     printTail('keydown to next frame', samples.map((s) => s.painted - s.keydown));
+    printTail('keydown to the start of the frame after', samples.map((s) => s.followingFrame - s.keydown));
   }
 
   if (pageErrors.size) {

@@ -44,16 +44,17 @@ export function makeHome() {
 
 /**
  * Starts WebKitWebDriver in a process group of its own (the host and its web
- * processes join it) and opens a session on the host.
+ * processes join it) and opens a session on the host (or, for the benchmarks,
+ * on another window program that answers to `browserName`).
  */
-export async function startHost(env) {
+export async function startHost(env, program = { binary: hostBinary, browserName: 'ledrimo' }) {
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env,
     detached: true,
     stdio: ['ignore', 'ignore', 'inherit'],
   });
-  const driver = await connect(port, driverProcess);
+  const driver = await connect(port, driverProcess, program);
   return {
     driver,
     driverProcess,
@@ -85,10 +86,10 @@ function killGroup(child, signal) {
   }
 }
 
-async function connect(port, driverProcess) {
+async function connect(port, driverProcess, { binary, browserName }) {
   const capabilities = {
-    browserName: 'ledrimo',
-    'webkitgtk:browserOptions': { binary: hostBinary, args: ['--automation'] },
+    browserName,
+    'webkitgtk:browserOptions': { binary, args: ['--automation'] },
   };
   let lastError;
   for (let attempt = 0; attempt < 50; attempt += 1) {

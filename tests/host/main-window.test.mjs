@@ -29,14 +29,17 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
       const { driver } = first;
       await openInterface(driver);
 
-      // The default template shows its built-in background, served from the program itself.
+      // The default template shows its built-in background, served from the
+      // program itself, and once loaded as a copy drawn at the size it is shown.
       await driver.wait(
         () =>
           driver.executeScript(`
             const image = document.querySelector('[data-testid="preview-background"]');
-            return image instanceof HTMLImageElement && image.complete && image.naturalWidth === 2912;`),
+            return image instanceof HTMLImageElement && image.complete && image.src.startsWith('blob:') &&
+              image.naturalWidth === Math.round(image.offsetWidth * devicePixelRatio) &&
+              image.naturalHeight === Math.round(image.offsetHeight * devicePixelRatio);`),
         10000,
-        'the CTS background did not load',
+        'the CTS background was not shown at its drawn size',
       );
 
       await driver.findElement(By.css('button[aria-pressed="false"]')).click(); // "Crossed //"

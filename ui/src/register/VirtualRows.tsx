@@ -1,4 +1,4 @@
-import type { ComponentChildren } from 'preact';
+import type { ComponentChildren, JSX } from 'preact';
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 
 interface VirtualRowsProps {
@@ -23,27 +23,39 @@ export function VirtualRows({ count, rowHeight, children, resetKey }: VirtualRow
   const viewport = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
   const [height, setHeight] = useState(600);
+  // Where the list was last scrolled to, as its scroll events told. Asking
+  // the element instead (clientHeight, scrollTop) would make the browser lay
+  // out the whole dialog then and there, in the middle of a redraw, and once
+  // more after it: with long lists that doubled the cost of every filter,
+  // search and sort.
+  const scrolledTo = useRef(0);
 
   useLayoutEffect(() => {
     const element = viewport.current;
     if (!element) return undefined;
-    const measure = () => setHeight(element.clientHeight || 600);
-    measure();
-    const observer = new ResizeObserver(measure);
+    // The observer reports the size the next layout gives, before that frame is drawn.
+    const observer = new ResizeObserver(([entry]) => setHeight(entry?.contentRect.height || 600));
     observer.observe(element);
     return () => observer.disconnect();
   }, []);
 
   useLayoutEffect(() => {
+    if (scrolledTo.current === 0) return;
+    scrolledTo.current = 0;
     if (viewport.current) viewport.current.scrollTop = 0;
     setScrollTop(0);
   }, [resetKey]);
+
+  const onScroll = (event: JSX.TargetedUIEvent<HTMLDivElement>) => {
+    scrolledTo.current = event.currentTarget.scrollTop;
+    setScrollTop(scrolledTo.current);
+  };
 
   const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN);
   const rows = Math.min(count - first, Math.ceil(height / rowHeight) + 2 * OVERSCAN);
 
   return (
-    <div class="virtual-rows" ref={viewport} onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}>
+    <div class="virtual-rows" ref={viewport} onScroll={onScroll}>
       <div class="virtual-rows-space" style={{ height: `${count * rowHeight}px` }}>
         <div class="virtual-rows-window" style={{ transform: `translateY(${first * rowHeight}px)` }}>
           {rows > 0 && children(first, rows)}
