@@ -131,6 +131,9 @@ export interface RawNewTemplateRequest {
 }
 
 export interface RawCoreModule {
+  // templateJson and calibrationJson: "" stands for the text the last of these
+  // three calls took (the core holds it parsed); after a call that threw, send
+  // both again.
   renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };

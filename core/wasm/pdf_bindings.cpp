@@ -26,6 +26,27 @@ std::optional<std::string_view> given(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
 }
 
+// A template or calibration as the last call handed it in, parsed once. The
+// print dialog and the preview hand the same ones in call after call, and
+// parsing them again was a third of a cheque PDF's time, so the wrapper sends
+// a value's text only when it differs from the one it sent last; an empty
+// text stands for that last one. A call that fails sends both again next time
+// (the wrapper forgets what it sent), so a value that failed to parse is
+// never taken for the one held here.
+class HeldJson {
+ public:
+  const Json& take(const std::string& text) {
+    if (!text.empty()) value_ = parsedJson(text);
+    return value_;
+  }
+
+ private:
+  Json value_;
+};
+
+HeldJson heldTemplate;
+HeldJson heldCalibration;
+
 val textList(const std::vector<std::string>& texts) {
   val list = val::array();
   for (const std::string& text : texts) list.call<void>("push", text);
@@ -82,15 +103,18 @@ val printableRunsJs(std::string field, std::string text) {
 val renderChequePdfJs(std::string chequeJson, std::string templateJson,
                       std::string calibrationJson, std::string feedStyle,
                       std::string trayAlignment) {
-  return documentResult(renderChequePdf(chequeDataFromJson(parsedJson(chequeJson)),
-                                        parsedJson(templateJson), parsedJson(calibrationJson),
-                                        given(feedStyle), given(trayAlignment)));
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
+  return documentResult(renderChequePdf(chequeDataFromJson(parsedJson(chequeJson)), chequeTemplate,
+                                        calibration, given(feedStyle), given(trayAlignment)));
 }
 
 val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
                          std::string feedStyle, bool rulerTest, std::string trayAlignment) {
-  return documentResult(renderTestSheetPdf(parsedJson(templateJson), parsedJson(calibrationJson),
-                                           given(feedStyle), rulerTest, given(trayAlignment)));
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
+  return documentResult(renderTestSheetPdf(chequeTemplate, calibration, given(feedStyle), rulerTest,
+                                           given(trayAlignment)));
 }
 
 val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
@@ -105,9 +129,10 @@ val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
 // offsets only when applyShift is true.
 std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
                            std::string calibrationJson, bool applyShift) {
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
   return jsonText(chequeLayoutJson(
-      chequeLayout(chequeDataFromJson(parsedJson(chequeJson)), parsedJson(templateJson),
-                   parsedJson(calibrationJson),
+      chequeLayout(chequeDataFromJson(parsedJson(chequeJson)), chequeTemplate, calibration,
                    applyShift ? PrintShift::Applied : PrintShift::Omitted)));
 }
 

@@ -146,9 +146,42 @@ function renderResult(raw: RawDocumentResult): RenderResult {
   return { ok: true, document: { bytes, widthMm, heightMm, unprintableCharacters, unprintableTexts, unprintableNotice } };
 }
 
+/**
+ * The JSON of one input the core holds parsed between calls (the template, the
+ * calibration): sent only when it differs from what was sent last, else "".
+ */
+class HeldInput {
+  private lastSent: string | undefined;
+
+  text(value: unknown): string {
+    const text = JSON.stringify(value);
+    if (text === this.lastSent) return '';
+    this.lastSent = text;
+    return text;
+  }
+
+  forget(): void {
+    this.lastSent = undefined;
+  }
+}
+
 function wrap(raw: RawCoreModule): LedrimoCore {
   // The bank list never changes while the program runs.
   let bankTemplateRows: readonly BankTemplate[] | undefined;
+  // The print and the preview hand the core the same template and
+  // calibration call after call; it keeps them parsed (see HeldJson).
+  const heldTemplate = new HeldInput();
+  const heldCalibration = new HeldInput();
+  const withHeld = <T>(call: (templateJson: string, calibrationJson: string) => T, template: unknown, calibration: unknown): T => {
+    try {
+      return call(heldTemplate.text(template), heldCalibration.text(calibration));
+    } catch (error) {
+      // The core may hold neither: the next call sends both.
+      heldTemplate.forget();
+      heldCalibration.forget();
+      throw error;
+    }
+  };
   return {
     amountToWords: (amount, scale = 'western') => raw.amountToWords(amount, scale),
     dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
@@ -168,17 +201,21 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     storeSavedPayees: (store, payees) => raw.storeSavedPayees(rawStore(store), [...payees]) || null,
     renderChequePdf: (cheque, chequeTemplate, calibration, feedStyle = '', trayAlignment = '') =>
       renderResult(
-        raw.renderChequePdf(
-          JSON.stringify(cheque),
-          JSON.stringify(chequeTemplate),
-          JSON.stringify(calibration),
-          feedStyle,
-          trayAlignment,
+        withHeld(
+          (templateJson, calibrationJson) =>
+            raw.renderChequePdf(JSON.stringify(cheque), templateJson, calibrationJson, feedStyle, trayAlignment),
+          chequeTemplate,
+          calibration,
         ),
       ),
     renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest = true, trayAlignment = '') =>
       renderResult(
-        raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
+        withHeld(
+          (templateJson, calibrationJson) =>
+            raw.renderTestSheetPdf(templateJson, calibrationJson, feedStyle, rulerTest, trayAlignment),
+          chequeTemplate,
+          calibration,
+        ),
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
     printFontsNeeded: (texts) => JSON.parse(raw.printFontsNeeded(JSON.stringify(texts))) as PrintFontFile[],
@@ -186,11 +223,11 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     printableRuns: (field, text) => raw.printableRuns(field, text),
     chequeLayout: (cheque, chequeTemplate, calibration, shift) =>
       JSON.parse(
-        raw.chequeLayout(
-          JSON.stringify(cheque),
-          JSON.stringify(chequeTemplate),
-          JSON.stringify(calibration),
-          shift === 'shifted',
+        withHeld(
+          (templateJson, calibrationJson) =>
+            raw.chequeLayout(JSON.stringify(cheque), templateJson, calibrationJson, shift === 'shifted'),
+          chequeTemplate,
+          calibration,
         ),
       ) as ChequeLayout,
     initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),
