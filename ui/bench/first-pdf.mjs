@@ -1,6 +1,10 @@
 // One fresh process, one first PDF: loads the WebAssembly core or jsPDF and
-// builds the benchmark's cheque once. Prints {loadMs, firstMs, bytes} as JSON.
-// Run by pdf.bench.ts: node bench/first-pdf.mjs wasm|jspdf '<inputs as JSON>'
+// builds the benchmark's cheque once. Prints {loadMs, startMs, firstMs, bytes}
+// as JSON. Mode "wasm" builds the PDF straight after loading the core,
+// "wasm-started" after the page's start-up work (the application state built
+// from an empty store, its snapshot read, the main window's preview laid out),
+// as a page's first print does.
+// Run by pdf.bench.ts: node bench/first-pdf.mjs wasm|wasm-started|jspdf '<inputs as JSON>'
 import { readFile } from 'node:fs/promises';
 import { jsPdfCheque } from './jspdf-cheque.mjs';
 
@@ -8,20 +12,41 @@ const [mode, inputsJson] = process.argv.slice(2);
 const inputs = JSON.parse(inputsJson);
 
 let loadMs;
+let startMs = 0;
 let bytes;
 const start = performance.now();
-if (mode === 'wasm') {
+if (mode === 'wasm' || mode === 'wasm-started') {
   // As the page does: the module's script, its bytes, compile and instantiate,
   // then the wrapper's call with the values as JSON.
   const { default: createLedrimoCore } = await import('../src/core/generated/ledrimo-core.mjs');
   const wasmBinary = await readFile(new URL('../src/core/generated/ledrimo-core.wasm', import.meta.url));
   const raw = await createLedrimoCore({ wasmBinary });
   loadMs = performance.now() - start;
-  const { cheque, template, calibration, feedStyle, trayAlignment } = inputs;
+  let { cheque, template, calibration, feedStyle, trayAlignment } = inputs;
+  if (mode === 'wasm-started') {
+    const entries = new Map();
+    const store = {
+      confirmsLater: false,
+      getItem: (key) => entries.get(key) ?? null,
+      setItem: (key, value) => {
+        entries.set(key, value);
+        return '';
+      },
+    };
+    const snapshot = JSON.parse(new raw.AppState(store, {}).snapshot());
+    template = snapshot.activeTemplate;
+    calibration = snapshot.calibration;
+    const layout = raw.chequeLayout(JSON.stringify(snapshot.currentCheque), JSON.stringify(template), JSON.stringify(calibration), false);
+    JSON.parse(layout);
+    startMs = performance.now() - start - loadMs;
+  }
+  // As the wrapper does: a template and calibration the core already holds
+  // are sent as "".
+  const held = mode === 'wasm-started';
   const result = raw.renderChequePdf(
     JSON.stringify(cheque),
-    JSON.stringify(template),
-    JSON.stringify(calibration),
+    held ? '' : JSON.stringify(template),
+    held ? '' : JSON.stringify(calibration),
     feedStyle,
     trayAlignment,
   );
@@ -34,5 +59,5 @@ if (mode === 'wasm') {
 } else {
   throw new Error(`unknown mode ${mode}`);
 }
-const firstMs = performance.now() - start - loadMs;
-console.log(JSON.stringify({ loadMs, firstMs, bytes: bytes.length }));
+const firstMs = performance.now() - start - loadMs - startMs;
+console.log(JSON.stringify({ loadMs, startMs, firstMs, bytes: bytes.length }));

@@ -39,21 +39,25 @@ const median = (values: number[]): number => {
   return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
 };
 
-// Warm: after enough rounds for the engine's optimising tier, the median of
-// many batches' mean time per file (a batch, not a single call, since one
-// call is near the timer's resolution).
-const warmUpRounds = 1000;
-const batches = 25;
+// Warm: after a second of rounds (for the engine's optimising tier), the
+// median of many batches' mean time per file (a batch, not a single call,
+// since one call is near the timer's resolution).
+const batches = 31;
 const batchRounds = 100;
-function warm(render: () => Uint8Array): { us: number; bytes: number } {
+function warmUp(render: () => Uint8Array): number {
   let bytes = 0;
-  for (let i = 0; i < warmUpRounds; i += 1) bytes = render().length;
+  for (const until = performance.now() + 1000; performance.now() < until; ) bytes = render().length;
+  return bytes;
+}
+const batchUs = (render: () => Uint8Array): number => {
+  const start = performance.now();
+  for (let i = 0; i < batchRounds; i += 1) render();
+  return ((performance.now() - start) / batchRounds) * 1000;
+};
+function warm(render: () => Uint8Array): { us: number; bytes: number } {
+  const bytes = warmUp(render);
   const perFile: number[] = [];
-  for (let b = 0; b < batches; b += 1) {
-    const start = performance.now();
-    for (let i = 0; i < batchRounds; i += 1) render();
-    perFile.push(((performance.now() - start) / batchRounds) * 1000);
-  }
+  for (let b = 0; b < batches; b += 1) perFile.push(batchUs(render));
   return { us: median(perFile), bytes };
 }
 
@@ -64,16 +68,7 @@ const wasmBytes = (result: ReturnType<typeof core.renderChequePdf>): Uint8Array 
 const line = (who: string, name: string, us: number, bytes: number) =>
   console.log(`${who.padEnd(6)} ${name.padEnd(34)} ${us.toFixed(1).padStart(8)} us each, ${bytes} bytes`);
 
-const feeds = ['horizontal', 'date-first'] as const;
-const warmWasm: Record<string, number> = {};
-const warmJsPdf: Record<string, number> = {};
-
-console.log(`warm: median of ${batches} batches of ${batchRounds} files, after ${warmUpRounds}`);
-for (const feed of feeds) {
-  const { us, bytes } = warm(() => wasmBytes(core.renderChequePdf(cheque, activeTemplate, calibration, feed, 'center')));
-  warmWasm[feed] = us;
-  line('wasm', `cheque PDF, ${feed}`, us, bytes);
-}
+console.log(`warm: median of ${batches} batches of ${batchRounds} files, after a second of warming up`);
 for (const payee of scriptPayees) {
   const { us, bytes } = warm(() =>
     wasmBytes(core.renderChequePdf({ ...cheque, payee }, activeTemplate, calibration, 'horizontal', 'center')),
@@ -88,6 +83,8 @@ for (const rulerTest of [true, false]) {
 }
 
 // jsPDF draws what the core lays out: same texts, fonts, sizes and anchors.
+// The two take turns batch by batch, so a busy machine slows both alike; the
+// ratio is the median of the batch pairs' ratios.
 const inputsFor = (feed: string) =>
   jsPdfInputs(
     core.chequeLayout(cheque, activeTemplate, calibration, 'shifted'),
@@ -95,11 +92,22 @@ const inputsFor = (feed: string) =>
     feed,
     'center',
   );
-for (const feed of feeds) {
+const ratios: string[] = [];
+for (const feed of ['horizontal', 'date-first']) {
   const inputs = inputsFor(feed);
-  const { us, bytes } = warm(() => jsPdfCheque(jsPDF, inputs));
-  warmJsPdf[feed] = us;
-  line('jsPDF', `cheque PDF, ${feed}`, us, bytes);
+  const renderWasm = () => wasmBytes(core.renderChequePdf(cheque, activeTemplate, calibration, feed, 'center'));
+  const renderJsPdf = (): Uint8Array => jsPdfCheque(jsPDF, inputs);
+  const wasmSize = warmUp(renderWasm);
+  const jsPdfSize = warmUp(renderJsPdf);
+  const wasmUs: number[] = [];
+  const jsPdfUs: number[] = [];
+  for (let b = 0; b < batches; b += 1) {
+    wasmUs.push(batchUs(renderWasm));
+    jsPdfUs.push(batchUs(renderJsPdf));
+  }
+  line('wasm', `cheque PDF, ${feed}`, median(wasmUs), wasmSize);
+  line('jsPDF', `cheque PDF, ${feed}`, median(jsPdfUs), jsPdfSize);
+  ratios.push(`warm ${feed}: WebAssembly ${median(jsPdfUs.map((us, b) => us / wasmUs[b]!)).toFixed(1)}x faster than jsPDF`);
 }
 
 const nativeBench = join(here, '../../build/bin/ledrimo_pdf_bench');
@@ -109,39 +117,34 @@ if (existsSync(nativeBench)) {
 } else {
   console.log('native (build/bin/ledrimo_pdf_bench not built)');
 }
-for (const feed of feeds) {
-  console.log(`warm ${feed}: WebAssembly ${((warmJsPdf[feed] ?? 0) / (warmWasm[feed] ?? 1)).toFixed(1)}x faster than jsPDF`);
-}
+for (const ratio of ratios) console.log(ratio);
 
-// The first PDF in a fresh Node process, each library alternately: loading
-// (script, and for WebAssembly its bytes, compile and instantiation) and the
-// first file after it.
+// The first PDF in a fresh Node process, the libraries taking turns: loading
+// (the script, and for WebAssembly its bytes, compile and instantiation), then
+// the first file; for WebAssembly also after the page's start-up work, which
+// runs much of the core once before anyone prints.
 const freshRuns = 9;
-const freshInputs = {
-  wasm: JSON.stringify({ cheque, template: activeTemplate, calibration, feedStyle: 'horizontal', trayAlignment: 'center' }),
-  jspdf: JSON.stringify(inputsFor('horizontal')),
-};
-const fresh: Record<'wasm' | 'jspdf', { loadMs: number[]; firstMs: number[]; bytes: number }> = {
-  wasm: { loadMs: [], firstMs: [], bytes: 0 },
-  jspdf: { loadMs: [], firstMs: [], bytes: 0 },
-};
+const wasmInputs = JSON.stringify({ cheque, template: activeTemplate, calibration, feedStyle: 'horizontal', trayAlignment: 'center' });
+const modes = [
+  ['wasm', 'wasm, straight after loading', wasmInputs],
+  ['wasm-started', 'wasm, after the page started', wasmInputs],
+  ['jspdf', 'jsPDF', JSON.stringify(inputsFor('horizontal'))],
+] as const;
+type FirstFigures = { loadMs: number; startMs: number; firstMs: number; bytes: number };
+const fresh = new Map<string, FirstFigures[]>(modes.map(([mode]) => [mode, []]));
 for (let run = 0; run < freshRuns; run += 1) {
-  for (const mode of ['wasm', 'jspdf'] as const) {
-    const child = spawnSync(process.execPath, [join(here, 'first-pdf.mjs'), mode, freshInputs[mode]], { encoding: 'utf8' });
+  for (const [mode, , inputs] of modes) {
+    const child = spawnSync(process.execPath, [join(here, 'first-pdf.mjs'), mode, inputs], { encoding: 'utf8' });
     if (child.status !== 0) throw new Error(`first PDF (${mode}) failed: ${child.stderr}`);
-    const figures = JSON.parse(child.stdout) as { loadMs: number; firstMs: number; bytes: number };
-    fresh[mode].loadMs.push(figures.loadMs);
-    fresh[mode].firstMs.push(figures.firstMs);
-    fresh[mode].bytes = figures.bytes;
+    fresh.get(mode)!.push(JSON.parse(child.stdout) as FirstFigures);
   }
 }
 console.log(`first PDF in a fresh process, median of ${freshRuns}:`);
-for (const [mode, name] of [['wasm', 'wasm'], ['jspdf', 'jsPDF']] as const) {
-  const { loadMs, firstMs, bytes } = fresh[mode];
-  const load = median(loadMs);
-  const first = median(firstMs);
-  const total = median(loadMs.map((ms, i) => ms + firstMs[i]!));
+for (const [mode, name] of modes) {
+  const runs = fresh.get(mode)!;
+  const ms = (pick: (run: FirstFigures) => number) => median(runs.map(pick)).toFixed(1).padStart(6);
   console.log(
-    `${name.padEnd(6)} load ${load.toFixed(1).padStart(6)} ms, first PDF ${first.toFixed(2).padStart(6)} ms, together ${total.toFixed(1).padStart(6)} ms, ${bytes} bytes`,
+    `${name.padEnd(29)} load ${ms((r) => r.loadMs)} ms, start-up ${ms((r) => r.startMs)} ms, first PDF ${ms((r) => r.firstMs)} ms, ` +
+      `all ${ms((r) => r.loadMs + r.startMs + r.firstMs)} ms, ${runs[0]!.bytes} bytes`,
   );
 }
