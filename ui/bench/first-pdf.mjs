@@ -11,13 +11,16 @@ import { jsPdfCheque } from './jspdf-cheque.mjs';
 const [mode, inputsJson] = process.argv.slice(2);
 const inputs = JSON.parse(inputsJson);
 
+// The cheque's printed members, as the wrapper hands them over.
+const printed = (cheque) => [cheque.chequeType, cheque.date, cheque.payee, cheque.amount ?? NaN, cheque.amountInWords];
+
 let loadMs;
 let startMs = 0;
 let bytes;
 const start = performance.now();
 if (mode === 'wasm' || mode === 'wasm-started') {
   // As the page does: the module's script, its bytes, compile and instantiate,
-  // then the wrapper's call with the values as JSON.
+  // then the call as the wrapper makes it.
   const { default: createLedrimoCore } = await import('../src/core/generated/ledrimo-core.mjs');
   const wasmBinary = await readFile(new URL('../src/core/generated/ledrimo-core.wasm', import.meta.url));
   const raw = await createLedrimoCore({ wasmBinary });
@@ -36,7 +39,7 @@ if (mode === 'wasm' || mode === 'wasm-started') {
     const snapshot = JSON.parse(new raw.AppState(store, {}).snapshot());
     template = snapshot.activeTemplate;
     calibration = snapshot.calibration;
-    const layout = raw.chequeLayout(JSON.stringify(snapshot.currentCheque), JSON.stringify(template), JSON.stringify(calibration), false);
+    const layout = raw.chequeLayout(...printed(snapshot.currentCheque), JSON.stringify(template), JSON.stringify(calibration), false);
     JSON.parse(layout);
     startMs = performance.now() - start - loadMs;
   }
@@ -44,7 +47,7 @@ if (mode === 'wasm' || mode === 'wasm-started') {
   // are sent as "".
   const held = mode === 'wasm-started';
   const result = raw.renderChequePdf(
-    JSON.stringify(cheque),
+    ...printed(cheque),
     held ? '' : JSON.stringify(template),
     held ? '' : JSON.stringify(calibration),
     feedStyle,

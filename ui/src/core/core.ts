@@ -165,6 +165,24 @@ class HeldInput {
   }
 }
 
+/**
+ * The members of a cheque its print and layout read, as the core reads them
+ * from JSON: a missing type is the default, one that is no text is unknown
+ * (""), a text that is missing or no text is "", an amount that is no number
+ * is none (NaN).
+ */
+function printedCheque(cheque: ChequeData): [string, string, string, number, string] {
+  const text = (value: unknown): string => (typeof value === 'string' ? value : '');
+  const type: unknown = cheque.chequeType;
+  return [
+    type === undefined || type === null ? 'account_payee' : text(type),
+    text(cheque.date),
+    text(cheque.payee),
+    typeof cheque.amount === 'number' ? cheque.amount : NaN,
+    text(cheque.amountInWords),
+  ];
+}
+
 function wrap(raw: RawCoreModule): LedrimoCore {
   // The bank list never changes while the program runs.
   let bankTemplateRows: readonly BankTemplate[] | undefined;
@@ -203,7 +221,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
       renderResult(
         withHeld(
           (templateJson, calibrationJson) =>
-            raw.renderChequePdf(JSON.stringify(cheque), templateJson, calibrationJson, feedStyle, trayAlignment),
+            raw.renderChequePdf(...printedCheque(cheque), templateJson, calibrationJson, feedStyle, trayAlignment),
           chequeTemplate,
           calibration,
         ),
@@ -225,7 +243,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
       JSON.parse(
         withHeld(
           (templateJson, calibrationJson) =>
-            raw.chequeLayout(JSON.stringify(cheque), templateJson, calibrationJson, shift === 'shifted'),
+            raw.chequeLayout(...printedCheque(cheque), templateJson, calibrationJson, shift === 'shifted'),
           chequeTemplate,
           calibration,
         ),
