@@ -6,6 +6,7 @@
 #include <exception>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 
 #include "detail/content_operators.hpp"
 #include "detail/embedded_font_data.hpp"
@@ -107,6 +108,7 @@ struct PreparedRun {
   detail::ShapedRun shaped;
   std::vector<detail::PrintedCharacter> characters;  // standard-font runs only
   double advanceUnits = 0;                           // thousandths of the font size
+  bool plain = false;  // printable ASCII in the standard font: its bytes are its text
 };
 
 // Where a run starts drawing, in points: the text's start moved along its
@@ -302,7 +304,15 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
     const detail::FontMetrics& metrics = detail::metricsOf(font_);
     std::vector<PreparedRun> runs;
     double advanceUnits = 0;
-    for (const detail::FontRun& run : drawnRuns(utf8, font_)) {
+    // Most texts: one run in the standard font, drawn as it is.
+    if (const std::optional<double> plain = detail::plainAdvance(utf8, metrics)) {
+      PreparedRun& prepared = runs.emplace_back();
+      prepared.run = {utf8, detail::standardTypeface(font_), true};
+      prepared.plain = true;
+      prepared.advanceUnits = *plain;
+      advanceUnits = *plain;
+    }
+    for (const detail::FontRun& run : runs.empty() ? drawnRuns(utf8, font_) : std::vector<detail::FontRun>{}) {
       PreparedRun& prepared = runs.emplace_back();
       prepared.run = run;
       if (run.printable && detail::isEmbedded(run.typeface)) {
@@ -368,7 +378,7 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       detail::appendBeginText(ops);
       detail::appendTextFont(ops, detail::fontResourceName(font_), fontSizePt_);
       appendRunPosition(ops, start);
-      detail::appendShowText(ops, bytes);
+      detail::appendShowText(ops, prepared.plain ? run.text : std::string_view(bytes));
       detail::appendEndText(ops);
       standardFontUsed = true;
     }

@@ -42,7 +42,20 @@ std::vector<TextPiece> textPieces(std::string_view utf8, Font font, Kerning kern
   return pieces;
 }
 
+std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics) {
+  int advance = 0;
+  for (const char character : utf8) {
+    const auto byte = static_cast<uint8_t>(character);
+    if (byte < 0x20 || byte > 0x7E || kWinAnsiUnicode[byte] != byte) return std::nullopt;
+    const int width = metrics.widths[byte];
+    if (width == kNoGlyph) return std::nullopt;
+    advance += width;
+  }
+  return advance;
+}
+
 double drawnAdvance(std::string_view utf8, Font font) {
+  if (const std::optional<double> plain = plainAdvance(utf8, metricsOf(font))) return *plain;
   double advance = 0;
   for (const TextPiece& piece : textPieces(utf8, font, Kerning::Without)) advance += piece.width;
   return advance;
