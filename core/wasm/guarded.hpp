@@ -15,10 +15,10 @@ void rememberFailure() noexcept;
 // handler has finished, so the exception itself is released first.
 //
 // Neither this nor the filters below may be noexcept: with WebAssembly's own
-// exception handling, the terminate handler the compiler wraps around a
-// noexcept body catches foreign (JavaScript) exceptions too, so the Error
-// would end in std::terminate and abort the module instead of reaching the
-// page.
+// exception handling (-fwasm-exceptions), the terminate handler the compiler
+// wraps around a noexcept body catches foreign (JavaScript) exceptions too,
+// so the Error would end in std::terminate and abort the module instead of
+// reaching the page.
 [[noreturn]] void failCall();
 
 template <auto F>
