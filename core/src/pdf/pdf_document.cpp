@@ -187,7 +187,7 @@ void recordGlyphs(std::map<uint32_t, std::string>& used, const detail::ShapedRun
 
 PdfDocument::PdfDocument() = default;
 
-void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt, double fPt) {
+void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt, double fPt) noexcept {
   guarded(failure_, [&] {
     const std::initializer_list<NamedNumber> numbers = {
         {"transformation matrix a", a}, {"transformation matrix b", b},
@@ -198,14 +198,14 @@ void PdfDocument::concatMatrix(double a, double b, double c, double d, double eP
   });
 }
 
-void PdfDocument::setStrokeColor(Rgb color) {
+void PdfDocument::setStrokeColor(Rgb color) noexcept {
   guarded(failure_, [&] {
     detail::appendStrokeColor(content_, colorComponent(color.r), colorComponent(color.g),
                               colorComponent(color.b));
   });
 }
 
-void PdfDocument::setLineWidth(double widthMm) {
+void PdfDocument::setLineWidth(double widthMm) noexcept {
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"line width", widthMm}})) return;
     const double widthPt = toPoints(widthMm);
@@ -214,11 +214,11 @@ void PdfDocument::setLineWidth(double widthMm) {
   });
 }
 
-void PdfDocument::setButtLineCaps() {
+void PdfDocument::setButtLineCaps() noexcept {
   guarded(failure_, [&] { detail::appendButtLineCap(content_); });
 }
 
-void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
+void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) noexcept {
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"line start x", x1Mm},
                               {"line start y", y1Mm},
@@ -242,7 +242,7 @@ void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
   });
 }
 
-void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double heightMm) {
+void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double heightMm) noexcept {
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"rectangle x", xMm},
                               {"rectangle y", yMm},
@@ -266,7 +266,7 @@ void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double hei
   });
 }
 
-void PdfDocument::setFont(Font font, double sizePt) {
+void PdfDocument::setFont(Font font, double sizePt) noexcept {
   guarded(failure_, [&] {
     const std::initializer_list<NamedNumber> numbers = {{"font size", sizePt}};
     if (!allFinite(failure_, numbers) || !allWritable(failure_, numbers)) return;
@@ -275,7 +275,7 @@ void PdfDocument::setFont(Font font, double sizePt) {
   });
 }
 
-void PdfDocument::setTextColor(Rgb color) {
+void PdfDocument::setTextColor(Rgb color) noexcept {
   guarded(failure_, [&] {
     detail::appendFillColor(content_, colorComponent(color.r), colorComponent(color.g),
                             colorComponent(color.b));
@@ -291,7 +291,7 @@ std::vector<TextRun> printableRuns(std::string_view utf8, Font font) {
 }
 
 std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, double yMm,
-                                           Align align, Anchor anchor, double angleDeg) {
+                                           Align align, Anchor anchor, double angleDeg) noexcept {
   std::vector<std::string> missing;
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"text position x", xMm},
@@ -404,7 +404,7 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
 }
 
 PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xMm, double yMm,
-                                                Align align, Anchor anchor) const {
+                                                Align align, Anchor anchor) const noexcept {
   TextOrigin origin{xMm, yMm, 0};
   guarded(failure_, [&] {
     origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor);
@@ -412,10 +412,10 @@ PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xM
   return origin;
 }
 
-double PdfDocument::fontSizeMm() const { return fontSizePt_ / kPointsPerMm; }
+double PdfDocument::fontSizeMm() const noexcept { return fontSizePt_ / kPointsPerMm; }
 
 std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
-                                                      double maxWidthMm) const {
+                                                      double maxWidthMm) const noexcept {
   std::vector<std::string> lines;
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"line width for splitting", maxWidthMm}})) {
@@ -427,7 +427,7 @@ std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
   return lines;
 }
 
-double PdfDocument::textWidthMm(std::string_view utf8) const {
+double PdfDocument::textWidthMm(std::string_view utf8) const noexcept {
   double widthMm = 0;
   guarded(failure_, [&] {
     widthMm = detail::drawnAdvance(utf8, font_) * mmPerUnit(fontSizePt_);

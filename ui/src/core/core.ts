@@ -147,21 +147,55 @@ function renderResult(raw: RawDocumentResult): RenderResult {
 }
 
 /**
+ * Whether two values are plain JSON data that write the same JSON text: the
+ * same members in the same order, the same texts, finite numbers and flags.
+ * Anything else (a toJSON method, NaN, undefined members) counts as unequal,
+ * which only costs a comparison of the texts.
+ */
+function sameJsonData(a: unknown, b: unknown): boolean {
+  if (a === b) return a === null || typeof a === 'string' || typeof a === 'boolean' || (typeof a === 'number' && Number.isFinite(a));
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a)) {
+    if (!Array.isArray(b) || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i += 1) if (!sameJsonData(a[i], b[i])) return false;
+    return true;
+  }
+  if (Array.isArray(b) || Object.getPrototypeOf(a) !== Object.prototype || Object.getPrototypeOf(b) !== Object.prototype) {
+    return false;
+  }
+  const keysA = Object.keys(a);
+  const keysB = Object.keys(b);
+  if (keysA.length !== keysB.length) return false;
+  for (let i = 0; i < keysA.length; i += 1) {
+    const key = keysA[i]!;
+    if (key !== keysB[i] || !sameJsonData((a as Record<string, unknown>)[key], (b as Record<string, unknown>)[key])) return false;
+  }
+  return true;
+}
+
+/**
  * The JSON of one input the core holds parsed between calls (the template, the
  * calibration): sent only when it differs from what was sent last, else "".
+ * A copy of what was sent is kept, so an input that is still the same data
+ * (the usual case, also when changed in place and back) is not written out
+ * again.
  */
 class HeldInput {
   private lastSent: string | undefined;
+  private lastData: unknown;
 
   text(value: unknown): string {
+    if (this.lastSent !== undefined && sameJsonData(value, this.lastData)) return '';
     const text = JSON.stringify(value);
     if (text === this.lastSent) return '';
     this.lastSent = text;
+    this.lastData = JSON.parse(text);
     return text;
   }
 
   forget(): void {
     this.lastSent = undefined;
+    this.lastData = undefined;
   }
 }
 
