@@ -42,14 +42,18 @@ std::vector<TextPiece> textPieces(std::string_view utf8, Font font, Kerning kern
   return pieces;
 }
 
-std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics) {
+std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics,
+                                   Kerning kerning) {
   int advance = 0;
-  for (const char character : utf8) {
-    const auto byte = static_cast<uint8_t>(character);
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(utf8[i]);
     if (byte < 0x20 || byte > 0x7E || kWinAnsiUnicode[byte] != byte) return std::nullopt;
     const int width = metrics.widths[byte];
     if (width == kNoGlyph) return std::nullopt;
     advance += width;
+    if (kerning == Kerning::With && i > 0) {
+      advance += kerningBetween(metrics, static_cast<uint8_t>(utf8[i - 1]), byte);
+    }
   }
   return advance;
 }

@@ -23,10 +23,12 @@ std::vector<TextPiece> textPieces(std::string_view utf8, Font font, Kerning kern
 // The advance of a text as text() draws it, in thousandths of the font size.
 double drawnAdvance(std::string_view utf8, Font font);
 
-// The same for the common text of printable ASCII characters that the
+// The advance of the common text of printable ASCII characters that the
 // standard font has all of (one run, each byte a character and its own
-// WinAnsi byte), measured without cutting it into characters; nothing for
-// any other text.
-std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics);
+// WinAnsi byte), with the kerning between them when asked (as textPieces
+// sums it), measured without cutting it into characters; nothing for any
+// other text.
+std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics,
+                                   Kerning kerning = Kerning::Without);
 
 }  // namespace ledrimo::pdf::detail
