@@ -11,8 +11,8 @@ EM_JS(void, ledrimo_throw_error, (const char* text), { throw new Error(UTF8ToStr
 namespace ledrimo::wasm {
 namespace {
 
-// Room for the text of one failure. Kept outside any C++ object, because the
-// JavaScript exception thrown below skips every destructor on its way out.
+// Room for the text of one failure. Kept outside any C++ object, so that
+// nothing is left to release once the Error below has left the module.
 char failureText[1024];
 
 void remember(const char* text) noexcept {
@@ -34,7 +34,7 @@ void rememberFailure() noexcept {
   }
 }
 
-void failCall() noexcept {
+void failCall() {
   ledrimo_throw_error(failureText);
   __builtin_unreachable();
 }

@@ -13,7 +13,13 @@ void rememberFailure() noexcept;
 
 // Throws a JavaScript Error with the remembered text. Called after the C++
 // handler has finished, so the exception itself is released first.
-[[noreturn]] void failCall() noexcept;
+//
+// Neither this nor the filters below may be noexcept: with WebAssembly's own
+// exception handling (-fwasm-exceptions), the terminate handler the compiler
+// wraps around a noexcept body catches foreign (JavaScript) exceptions too,
+// so the Error would end in std::terminate and abort the module instead of
+// reaching the page.
+[[noreturn]] void failCall();
 
 template <auto F>
 struct GuardedExport;
@@ -21,7 +27,7 @@ struct GuardedExport;
 template <typename R, typename... A, R (*F)(A...)>
 struct GuardedExport<F> {
   using Pointer = R (*)(A...);
-  static R call(A... args) noexcept {
+  static R call(A... args) {
     try {
       return F(std::forward<A>(args)...);
     } catch (...) {
@@ -34,7 +40,7 @@ struct GuardedExport<F> {
 template <typename C, typename R, typename... A, R (C::*M)(A...)>
 struct GuardedExport<M> {
   using Pointer = R (*)(C&, A...);
-  static R call(C& self, A... args) noexcept {
+  static R call(C& self, A... args) {
     try {
       return (self.*M)(std::forward<A>(args)...);
     } catch (...) {
@@ -47,7 +53,7 @@ struct GuardedExport<M> {
 template <typename C, typename R, typename... A, R (C::*M)(A...) const>
 struct GuardedExport<M> {
   using Pointer = R (*)(const C&, A...);
-  static R call(const C& self, A... args) noexcept {
+  static R call(const C& self, A... args) {
     try {
       return (self.*M)(std::forward<A>(args)...);
     } catch (...) {

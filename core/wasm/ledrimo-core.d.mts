@@ -149,12 +149,35 @@ export interface RawNewTemplateRequest {
 }
 
 export interface RawCoreModule {
-  renderChequePdf(chequeJson: string, templateJson: string, calibrationJson: string, feedStyle: string, trayAlignment: string): RawDocumentResult;
+  // templateJson and calibrationJson: "" stands for the text the last of these
+  // three calls took (the core holds it parsed); after a call that threw, send
+  // both again. The cheque comes as its printed members: chequeType "" for a
+  // type that is not a text, "" for a missing text, NaN for no amount.
+  renderChequePdf(
+    chequeType: string,
+    date: string,
+    payee: string,
+    amount: number,
+    amountInWords: string,
+    templateJson: string,
+    calibrationJson: string,
+    feedStyle: string,
+    trayAlignment: string,
+  ): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
   pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
   printableRuns(field: string, text: string): { text: string; printable: boolean }[];
   /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
-  chequeLayout(chequeJson: string, templateJson: string, calibrationJson: string, applyShift: boolean): string;
+  chequeLayout(
+    chequeType: string,
+    date: string,
+    payee: string,
+    amount: number,
+    amountInWords: string,
+    templateJson: string,
+    calibrationJson: string,
+    applyShift: boolean,
+  ): string;
   /**
    * The print fonts the texts need that the core has not been given yet, as a
    * JSON list of file names ("NotoSansSinhala-Regular.ttf"). textsJson is a

@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -25,6 +26,27 @@ using emscripten::val;
 std::optional<std::string_view> given(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
 }
+
+// A template or calibration as the last call handed it in, parsed once. The
+// print dialog and the preview hand the same ones in call after call, and
+// parsing them again was a third of a cheque PDF's time, so the wrapper sends
+// a value's text only when it differs from the one it sent last; an empty
+// text stands for that last one. A call that fails sends both again next time
+// (the wrapper forgets what it sent), so a value that failed to parse is
+// never taken for the one held here.
+class HeldJson {
+ public:
+  const Json& take(const std::string& text) {
+    if (!text.empty()) value_ = parsedJson(text);
+    return value_;
+  }
+
+ private:
+  Json value_;
+};
+
+HeldJson heldTemplate;
+HeldJson heldCalibration;
 
 val textList(const std::vector<std::string>& texts) {
   val list = val::array();
@@ -79,18 +101,40 @@ val printableRunsJs(std::string field, std::string text) {
   return runs;
 }
 
-val renderChequePdfJs(std::string chequeJson, std::string templateJson,
+// The members of a cheque that its print and layout read, handed in one by
+// one: the cheque changes with every keystroke, and writing and parsing it as
+// JSON was most of what was left of a call's overhead. The wrapper reads them
+// as chequeDataFromJson does: chequeType "" is a type this program does not
+// know (it crosses the cheque), a missing text is "", and an amount that is
+// no finite number is none.
+ChequeData printedCheque(const std::string& chequeType, std::string date, std::string payee,
+                         double amount, std::string amountInWords) {
+  ChequeData cheque;
+  cheque.chequeType = parseChequeType(chequeType).value_or(ChequeType::Crossed);
+  cheque.date = std::move(date);
+  cheque.payee = std::move(payee);
+  if (std::isfinite(amount)) cheque.amount = amount;
+  cheque.amountInWords = std::move(amountInWords);
+  return cheque;
+}
+
+val renderChequePdfJs(std::string chequeType, std::string date, std::string payee, double amount,
+                      std::string amountInWords, std::string templateJson,
                       std::string calibrationJson, std::string feedStyle,
                       std::string trayAlignment) {
-  return documentResult(renderChequePdf(chequeDataFromJson(parsedJson(chequeJson)),
-                                        parsedJson(templateJson), parsedJson(calibrationJson),
-                                        given(feedStyle), given(trayAlignment)));
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
+  return documentResult(renderChequePdf(
+      printedCheque(chequeType, std::move(date), std::move(payee), amount, std::move(amountInWords)),
+      chequeTemplate, calibration, given(feedStyle), given(trayAlignment)));
 }
 
 val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
                          std::string feedStyle, bool rulerTest, std::string trayAlignment) {
-  return documentResult(renderTestSheetPdf(parsedJson(templateJson), parsedJson(calibrationJson),
-                                           given(feedStyle), rulerTest, given(trayAlignment)));
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
+  return documentResult(renderTestSheetPdf(chequeTemplate, calibration, given(feedStyle), rulerTest,
+                                           given(trayAlignment)));
 }
 
 val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
@@ -103,12 +147,14 @@ val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
 
 // The cheque as the PDF lays it out, as JSON text; shifted by the print
 // offsets only when applyShift is true.
-std::string chequeLayoutJs(std::string chequeJson, std::string templateJson,
+std::string chequeLayoutJs(std::string chequeType, std::string date, std::string payee,
+                           double amount, std::string amountInWords, std::string templateJson,
                            std::string calibrationJson, bool applyShift) {
-  return jsonText(chequeLayoutJson(
-      chequeLayout(chequeDataFromJson(parsedJson(chequeJson)), parsedJson(templateJson),
-                   parsedJson(calibrationJson),
-                   applyShift ? PrintShift::Applied : PrintShift::Omitted)));
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
+  return jsonText(chequeLayoutJson(chequeLayout(
+      printedCheque(chequeType, std::move(date), std::move(payee), amount, std::move(amountInWords)),
+      chequeTemplate, calibration, applyShift ? PrintShift::Applied : PrintShift::Omitted)));
 }
 
 // The print fonts that texts need and the core has not been given yet, as a

@@ -11,7 +11,7 @@ namespace {
 void appendOperator(std::string& out, std::initializer_list<double> operands,
                     std::string_view name) {
   for (const double operand : operands) {
-    out += pdfNumber(operand);
+    appendPdfNumber(out, operand);
     out += ' ';
   }
   out += name;
@@ -88,7 +88,10 @@ void appendShowGlyphs(std::string& out, std::span<const PositionedGlyph> glyphs)
   out += "] TJ\n";
 }
 
-void appendTextRise(std::string& out, double risePt) { out += pdfNumber(risePt) + " Ts\n"; }
+void appendTextRise(std::string& out, double risePt) {
+  appendPdfNumber(out, risePt);
+  out += " Ts\n";
+}
 
 void appendBeginActualText(std::string& out, std::string_view utf16BeHex) {
   out += "/Span << /ActualText <FEFF";

@@ -1,5 +1,8 @@
 #include "detail/line_splitting.hpp"
 
+#include <optional>
+
+#include "detail/font_metrics.hpp"
 #include "detail/text_measure.hpp"
 
 namespace ledrimo::pdf::detail {
@@ -33,9 +36,17 @@ class LineFiller {
         spaceUnits_(metricsOf(font).widths[static_cast<uint8_t>(' ')]) {}
 
   void addWord(std::string_view word) {
-    const std::vector<TextPiece> pieces = textPieces(word, font_, Kerning::With);
+    // Most words are plain ASCII, measured whole; only a word to be cut
+    // needs its pieces.
+    const std::optional<double> plain = plainAdvance(word, metricsOf(font_), Kerning::With);
+    std::vector<TextPiece> pieces;
     double wordUnits = 0;
-    for (const TextPiece& piece : pieces) wordUnits += piece.width;
+    if (plain) {
+      wordUnits = *plain;
+    } else {
+      pieces = textPieces(word, font_, Kerning::With);
+      for (const TextPiece& piece : pieces) wordUnits += piece.width;
+    }
 
     if (fits(lineUnits_ + separatorUnits_ + wordUnits)) {
       appendToLine(word);
@@ -43,7 +54,7 @@ class LineFiller {
     } else if (fits(wordUnits)) {
       openLine(word, wordUnits);
     } else {
-      cutWord(pieces);
+      cutWord(plain ? textPieces(word, font_, Kerning::With) : pieces);
     }
     separatorUnits_ = spaceUnits_;
   }

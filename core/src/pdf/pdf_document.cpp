@@ -6,6 +6,7 @@
 #include <exception>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 
 #include "detail/content_operators.hpp"
 #include "detail/embedded_font_data.hpp"
@@ -107,6 +108,7 @@ struct PreparedRun {
   detail::ShapedRun shaped;
   std::vector<detail::PrintedCharacter> characters;  // standard-font runs only
   double advanceUnits = 0;                           // thousandths of the font size
+  bool plain = false;  // printable ASCII in the standard font: its bytes are its text
 };
 
 // Where a run starts drawing, in points: the text's start moved along its
@@ -185,7 +187,7 @@ void recordGlyphs(std::map<uint32_t, std::string>& used, const detail::ShapedRun
 
 PdfDocument::PdfDocument() = default;
 
-void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt, double fPt) {
+void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt, double fPt) noexcept {
   guarded(failure_, [&] {
     const std::initializer_list<NamedNumber> numbers = {
         {"transformation matrix a", a}, {"transformation matrix b", b},
@@ -196,14 +198,14 @@ void PdfDocument::concatMatrix(double a, double b, double c, double d, double eP
   });
 }
 
-void PdfDocument::setStrokeColor(Rgb color) {
+void PdfDocument::setStrokeColor(Rgb color) noexcept {
   guarded(failure_, [&] {
     detail::appendStrokeColor(content_, colorComponent(color.r), colorComponent(color.g),
                               colorComponent(color.b));
   });
 }
 
-void PdfDocument::setLineWidth(double widthMm) {
+void PdfDocument::setLineWidth(double widthMm) noexcept {
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"line width", widthMm}})) return;
     const double widthPt = toPoints(widthMm);
@@ -212,11 +214,11 @@ void PdfDocument::setLineWidth(double widthMm) {
   });
 }
 
-void PdfDocument::setButtLineCaps() {
+void PdfDocument::setButtLineCaps() noexcept {
   guarded(failure_, [&] { detail::appendButtLineCap(content_); });
 }
 
-void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
+void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) noexcept {
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"line start x", x1Mm},
                               {"line start y", y1Mm},
@@ -240,7 +242,7 @@ void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) {
   });
 }
 
-void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double heightMm) {
+void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double heightMm) noexcept {
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"rectangle x", xMm},
                               {"rectangle y", yMm},
@@ -264,7 +266,7 @@ void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double hei
   });
 }
 
-void PdfDocument::setFont(Font font, double sizePt) {
+void PdfDocument::setFont(Font font, double sizePt) noexcept {
   guarded(failure_, [&] {
     const std::initializer_list<NamedNumber> numbers = {{"font size", sizePt}};
     if (!allFinite(failure_, numbers) || !allWritable(failure_, numbers)) return;
@@ -273,7 +275,7 @@ void PdfDocument::setFont(Font font, double sizePt) {
   });
 }
 
-void PdfDocument::setTextColor(Rgb color) {
+void PdfDocument::setTextColor(Rgb color) noexcept {
   guarded(failure_, [&] {
     detail::appendFillColor(content_, colorComponent(color.r), colorComponent(color.g),
                             colorComponent(color.b));
@@ -289,7 +291,7 @@ std::vector<TextRun> printableRuns(std::string_view utf8, Font font) {
 }
 
 std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, double yMm,
-                                           Align align, Anchor anchor, double angleDeg) {
+                                           Align align, Anchor anchor, double angleDeg) noexcept {
   std::vector<std::string> missing;
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"text position x", xMm},
@@ -302,7 +304,15 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
     const detail::FontMetrics& metrics = detail::metricsOf(font_);
     std::vector<PreparedRun> runs;
     double advanceUnits = 0;
-    for (const detail::FontRun& run : drawnRuns(utf8, font_)) {
+    // Most texts: one run in the standard font, drawn as it is.
+    if (const std::optional<double> plain = detail::plainAdvance(utf8, metrics)) {
+      PreparedRun& prepared = runs.emplace_back();
+      prepared.run = {utf8, detail::standardTypeface(font_), true};
+      prepared.plain = true;
+      prepared.advanceUnits = *plain;
+      advanceUnits = *plain;
+    }
+    for (const detail::FontRun& run : runs.empty() ? drawnRuns(utf8, font_) : std::vector<detail::FontRun>{}) {
       PreparedRun& prepared = runs.emplace_back();
       prepared.run = run;
       if (run.printable && detail::isEmbedded(run.typeface)) {
@@ -368,7 +378,7 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       detail::appendBeginText(ops);
       detail::appendTextFont(ops, detail::fontResourceName(font_), fontSizePt_);
       appendRunPosition(ops, start);
-      detail::appendShowText(ops, bytes);
+      detail::appendShowText(ops, prepared.plain ? run.text : std::string_view(bytes));
       detail::appendEndText(ops);
       standardFontUsed = true;
     }
@@ -394,7 +404,7 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
 }
 
 PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xMm, double yMm,
-                                                Align align, Anchor anchor) const {
+                                                Align align, Anchor anchor) const noexcept {
   TextOrigin origin{xMm, yMm, 0};
   guarded(failure_, [&] {
     origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor);
@@ -402,10 +412,10 @@ PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xM
   return origin;
 }
 
-double PdfDocument::fontSizeMm() const { return fontSizePt_ / kPointsPerMm; }
+double PdfDocument::fontSizeMm() const noexcept { return fontSizePt_ / kPointsPerMm; }
 
 std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
-                                                      double maxWidthMm) const {
+                                                      double maxWidthMm) const noexcept {
   std::vector<std::string> lines;
   guarded(failure_, [&] {
     if (!allFinite(failure_, {{"line width for splitting", maxWidthMm}})) {
@@ -417,7 +427,7 @@ std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
   return lines;
 }
 
-double PdfDocument::textWidthMm(std::string_view utf8) const {
+double PdfDocument::textWidthMm(std::string_view utf8) const noexcept {
   double widthMm = 0;
   guarded(failure_, [&] {
     widthMm = detail::drawnAdvance(utf8, font_) * mmPerUnit(fontSizePt_);

@@ -15,30 +15,54 @@ static_assert(kPdfNumberDecimals == 4);
 // no fraction worth keeping anyway.
 constexpr double kLargestScaled = 9.0e18;
 
-std::string digitsOf(uint64_t value) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
-
 }  // namespace
 
-std::string pdfNumber(double value) {
-  if (!std::isfinite(value)) return "0";
+void appendPdfNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += '0';
+    return;
+  }
   const double scaled = std::round(std::fabs(value) * static_cast<double>(kScale));
-  if (scaled >= kLargestScaled) return shortestDecimalText(std::round(value));
-  const auto units = static_cast<uint64_t>(scaled);
-  if (units == 0) return "0";
+  if (scaled >= kLargestScaled) {
+    out += shortestDecimalText(std::round(value));
+    return;
+  }
+  auto units = static_cast<uint64_t>(scaled);
+  if (units == 0) {
+    out += '0';
+    return;
+  }
+  // Written backwards into a buffer: the fraction's digits without its
+  // trailing zeros, the point, then the whole part. Every page writes
+  // hundreds of numbers, so none of them allocates.
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* begin = end;
+  uint64_t fraction = units % kScale;
+  units /= kScale;
+  if (fraction != 0) {
+    int places = kPdfNumberDecimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --places;
+    }
+    for (; places > 0; --places) {
+      *--begin = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--begin = '.';
+  }
+  do {
+    *--begin = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (value < 0) *--begin = '-';
+  out.append(begin, end);
+}
 
-  std::string text = value < 0 ? "-" : "";
-  text += digitsOf(units / kScale);
-  std::string fraction = digitsOf(units % kScale);
-  fraction.insert(0, static_cast<size_t>(kPdfNumberDecimals) - fraction.size(), '0');
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (!fraction.empty()) text += "." + fraction;
+std::string pdfNumber(double value) {
+  std::string text;
+  appendPdfNumber(text, value);
   return text;
 }
 

@@ -41,6 +41,7 @@ std::optional<char32_t> decodeCharacter(std::string_view character) {
 
 std::vector<PrintedCharacter> printedCharacters(std::string_view utf8, const FontMetrics& metrics) {
   std::vector<PrintedCharacter> printed;
+  printed.reserve(utf8.size());
   for (const std::string_view character : splitCharacters(utf8)) {
     const std::optional<char32_t> codePoint = decodeCharacter(character);
     const std::optional<uint8_t> byte = codePoint ? winAnsiByte(*codePoint) : std::nullopt;

@@ -42,7 +42,24 @@ std::vector<TextPiece> textPieces(std::string_view utf8, Font font, Kerning kern
   return pieces;
 }
 
+std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics,
+                                   Kerning kerning) {
+  int advance = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(utf8[i]);
+    if (byte < 0x20 || byte > 0x7E || kWinAnsiUnicode[byte] != byte) return std::nullopt;
+    const int width = metrics.widths[byte];
+    if (width == kNoGlyph) return std::nullopt;
+    advance += width;
+    if (kerning == Kerning::With && i > 0) {
+      advance += kerningBetween(metrics, static_cast<uint8_t>(utf8[i - 1]), byte);
+    }
+  }
+  return advance;
+}
+
 double drawnAdvance(std::string_view utf8, Font font) {
+  if (const std::optional<double> plain = plainAdvance(utf8, metricsOf(font))) return *plain;
   double advance = 0;
   for (const TextPiece& piece : textPieces(utf8, font, Kerning::Without)) advance += piece.width;
   return advance;

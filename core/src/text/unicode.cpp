@@ -70,6 +70,7 @@ LeadRule leadRule(uint8_t lead) {
 
 std::vector<std::string_view> splitCharacters(std::string_view text) {
   std::vector<std::string_view> characters;
+  characters.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
     const size_t length = decodeAt(text, pos).length;
     characters.push_back(text.substr(pos, length));

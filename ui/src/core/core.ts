@@ -149,9 +149,94 @@ function renderResult(raw: RawDocumentResult): RenderResult {
   return { ok: true, document: { bytes, widthMm, heightMm, unprintableCharacters, unprintableTexts, unprintableNotice } };
 }
 
+/**
+ * Whether two values are plain JSON data that write the same JSON text: the
+ * same members in the same order, the same texts, finite numbers and flags.
+ * Anything else (a toJSON method, NaN, undefined members) counts as unequal,
+ * which only costs a comparison of the texts.
+ */
+function sameJsonData(a: unknown, b: unknown): boolean {
+  if (a === b) return a === null || typeof a === 'string' || typeof a === 'boolean' || (typeof a === 'number' && Number.isFinite(a));
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a)) {
+    if (!Array.isArray(b) || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i += 1) if (!sameJsonData(a[i], b[i])) return false;
+    return true;
+  }
+  if (Array.isArray(b) || Object.getPrototypeOf(a) !== Object.prototype || Object.getPrototypeOf(b) !== Object.prototype) {
+    return false;
+  }
+  const keysA = Object.keys(a);
+  const keysB = Object.keys(b);
+  if (keysA.length !== keysB.length) return false;
+  for (let i = 0; i < keysA.length; i += 1) {
+    const key = keysA[i]!;
+    if (key !== keysB[i] || !sameJsonData((a as Record<string, unknown>)[key], (b as Record<string, unknown>)[key])) return false;
+  }
+  return true;
+}
+
+/**
+ * The JSON of one input the core holds parsed between calls (the template, the
+ * calibration): sent only when it differs from what was sent last, else "".
+ * A copy of what was sent is kept, so an input that is still the same data
+ * (the usual case, also when changed in place and back) is not written out
+ * again.
+ */
+class HeldInput {
+  private lastSent: string | undefined;
+  private lastData: unknown;
+
+  text(value: unknown): string {
+    if (this.lastSent !== undefined && sameJsonData(value, this.lastData)) return '';
+    const text = JSON.stringify(value);
+    if (text === this.lastSent) return '';
+    this.lastSent = text;
+    this.lastData = JSON.parse(text);
+    return text;
+  }
+
+  forget(): void {
+    this.lastSent = undefined;
+    this.lastData = undefined;
+  }
+}
+
+/**
+ * The members of a cheque its print and layout read, as the core reads them
+ * from JSON: a missing type is the default, one that is no text is unknown
+ * (""), a text that is missing or no text is "", an amount that is no number
+ * is none (NaN).
+ */
+function printedCheque(cheque: ChequeData): [string, string, string, number, string] {
+  const text = (value: unknown): string => (typeof value === 'string' ? value : '');
+  const type: unknown = cheque.chequeType;
+  return [
+    type === undefined || type === null ? 'account_payee' : text(type),
+    text(cheque.date),
+    text(cheque.payee),
+    typeof cheque.amount === 'number' ? cheque.amount : NaN,
+    text(cheque.amountInWords),
+  ];
+}
+
 function wrap(raw: RawCoreModule): LedrimoCore {
   // The bank list never changes while the program runs.
   let bankTemplateRows: readonly BankTemplate[] | undefined;
+  // The print and the preview hand the core the same template and
+  // calibration call after call; it keeps them parsed (see HeldJson).
+  const heldTemplate = new HeldInput();
+  const heldCalibration = new HeldInput();
+  const withHeld = <T>(call: (templateJson: string, calibrationJson: string) => T, template: unknown, calibration: unknown): T => {
+    try {
+      return call(heldTemplate.text(template), heldCalibration.text(calibration));
+    } catch (error) {
+      // The core may hold neither: the next call sends both.
+      heldTemplate.forget();
+      heldCalibration.forget();
+      throw error;
+    }
+  };
   return {
     amountToWords: (amount, scale = 'western') => raw.amountToWords(amount, scale),
     dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
@@ -175,17 +260,21 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     storeSavedPayees: (store, payees) => raw.storeSavedPayees(rawStore(store), [...payees]) || null,
     renderChequePdf: (cheque, chequeTemplate, calibration, feedStyle = '', trayAlignment = '') =>
       renderResult(
-        raw.renderChequePdf(
-          JSON.stringify(cheque),
-          JSON.stringify(chequeTemplate),
-          JSON.stringify(calibration),
-          feedStyle,
-          trayAlignment,
+        withHeld(
+          (templateJson, calibrationJson) =>
+            raw.renderChequePdf(...printedCheque(cheque), templateJson, calibrationJson, feedStyle, trayAlignment),
+          chequeTemplate,
+          calibration,
         ),
       ),
     renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest = true, trayAlignment = '') =>
       renderResult(
-        raw.renderTestSheetPdf(JSON.stringify(chequeTemplate), JSON.stringify(calibration), feedStyle, rulerTest, trayAlignment),
+        withHeld(
+          (templateJson, calibrationJson) =>
+            raw.renderTestSheetPdf(templateJson, calibrationJson, feedStyle, rulerTest, trayAlignment),
+          chequeTemplate,
+          calibration,
+        ),
       ),
     pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
     printFontsNeeded: (texts) => JSON.parse(raw.printFontsNeeded(JSON.stringify(texts))) as PrintFontFile[],
@@ -193,11 +282,11 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     printableRuns: (field, text) => raw.printableRuns(field, text),
     chequeLayout: (cheque, chequeTemplate, calibration, shift) =>
       JSON.parse(
-        raw.chequeLayout(
-          JSON.stringify(cheque),
-          JSON.stringify(chequeTemplate),
-          JSON.stringify(calibration),
-          shift === 'shifted',
+        withHeld(
+          (templateJson, calibrationJson) =>
+            raw.chequeLayout(...printedCheque(cheque), templateJson, calibrationJson, shift === 'shifted'),
+          chequeTemplate,
+          calibration,
         ),
       ) as ChequeLayout,
     initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),

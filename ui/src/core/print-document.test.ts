@@ -49,4 +49,79 @@ describe('print files through the WebAssembly core', () => {
     expect(core.pageGeometry('horizontal', 180, 90)).toEqual({ widthMm: 180, heightMm: 90 });
     expect(core.pageGeometry()).toEqual({ widthMm: 180, heightMm: 90 });
   });
+
+  it('follows the template and calibration it is handed, also when they change in place', async () => {
+    const state = core.createAppState(new MapStore());
+    const { currentCheque, activeTemplate, calibration } = state.snapshot();
+    const cheque = { ...currentCheque, payee: 'Alpha Stores', amount: 75 };
+    const chequeTemplate = structuredClone(activeTemplate);
+    const settings = structuredClone(calibration);
+    // Each step changes one of them, in place or as a new object, or changes nothing.
+    const steps: Array<[string, () => void]> = [
+      ['as stored', () => {}],
+      ['payee moved in place', () => (chequeTemplate.fields.payee.x = 40)],
+      ['unchanged', () => {}],
+      ['offset in place', () => (settings.horizontalOffset = 3)],
+      ['payee back', () => (chequeTemplate.fields.payee.x = activeTemplate.fields.payee.x)],
+      ['offset back', () => (settings.horizontalOffset = calibration.horizontalOffset)],
+    ];
+    const seen = new Map<string, string>();
+    for (const [name, change] of steps) {
+      change();
+      const result = core.renderChequePdf(cheque, chequeTemplate, settings, 'horizontal', 'center');
+      // A core that has been handed nothing before is the reference.
+      const fresh = (await loadCoreForTests()).renderChequePdf(cheque, chequeTemplate, settings, 'horizontal', 'center');
+      expect(result.ok && fresh.ok, name).toBe(true);
+      if (!result.ok || !fresh.ok) return;
+      expect(latin1(result.document.bytes), name).toBe(latin1(fresh.document.bytes));
+      seen.set(name, latin1(result.document.bytes));
+    }
+    expect(seen.get('payee moved in place')).not.toBe(seen.get('as stored'));
+    expect(seen.get('offset in place')).not.toBe(seen.get('unchanged'));
+    expect(seen.get('offset back')).toBe(seen.get('as stored'));
+  });
+
+  it('fails again for a template that failed, rather than printing with the one before', () => {
+    const state = core.createAppState(new MapStore());
+    const { currentCheque, activeTemplate, calibration } = state.snapshot();
+    const cheque = { ...currentCheque, payee: 'Alpha Stores', amount: 75 };
+    let deep: unknown = 1;
+    for (let i = 0; i < 1000; i++) deep = { a: deep };
+    const broken = { ...activeTemplate, memo: deep };
+    expect(core.renderChequePdf(cheque, activeTemplate, calibration).ok).toBe(true);
+    for (const attempt of ['first', 'second']) {
+      expect(() => core.renderChequePdf(cheque, broken, calibration), attempt).toThrow('nests too deeply');
+      expect(() => core.chequeLayout(cheque, broken, calibration, 'shifted'), attempt).toThrow('nests too deeply');
+    }
+    expect(core.renderChequePdf(cheque, activeTemplate, calibration).ok).toBe(true);
+  });
+
+  it('reads the cheque members as stored values are read: defaults, unknown types, missing texts', () => {
+    const state = core.createAppState(new MapStore());
+    const { currentCheque, activeTemplate, calibration } = state.snapshot();
+    const base = { ...currentCheque, date: '2025-03-07', payee: 'Alpha Stores', amount: 75, amountInWords: 'Seventy Five' };
+    const strokes = / l\nS\n/;
+    const cases: Array<[string, Record<string, unknown>, { words: boolean; strokes: boolean; texts: string[]; absent: string[] }]> = [
+      ['no type', { chequeType: undefined }, { words: true, strokes: true, texts: ['Alpha Stores'], absent: [] }],
+      ['null type', { chequeType: null }, { words: true, strokes: true, texts: [], absent: [] }],
+      ['crossed', { chequeType: 'crossed' }, { words: false, strokes: true, texts: [], absent: [] }],
+      ['unknown type', { chequeType: 'bearer' }, { words: false, strokes: true, texts: [], absent: [] }],
+      ['type not a text', { chequeType: 7 }, { words: false, strokes: true, texts: [], absent: [] }],
+      ['not crossed', { chequeType: 'not_crossed' }, { words: false, strokes: false, texts: [], absent: [] }],
+      ['no amount', { amount: null }, { words: true, strokes: true, texts: ['Seventy Five'], absent: ['75.00'] }],
+      ['payee not a text', { payee: 12 }, { words: true, strokes: true, texts: ['75.00'], absent: ['Alpha', '** 12 **'] }],
+      ['no date', { date: undefined }, { words: true, strokes: true, texts: ['Alpha Stores'], absent: ['\(7\) Tj'] }],
+    ];
+    for (const [name, change, expected] of cases) {
+      const result = core.renderChequePdf({ ...base, ...change } as typeof base, activeTemplate, calibration);
+      expect(result.ok, name).toBe(true);
+      if (!result.ok) return;
+      const text = latin1(result.document.bytes);
+      expect(text.includes('A/C PAYEE ONLY'), name).toBe(expected.words);
+      expect(strokes.test(text), name).toBe(expected.strokes);
+      for (const shown of expected.texts) expect(text, name).toContain(shown);
+      for (const hidden of expected.absent) expect(text, name).not.toContain(hidden);
+    }
+    expect(latin1((core.renderChequePdf(base, activeTemplate, calibration) as { document: { bytes: Uint8Array } }).document.bytes)).toContain('(7) Tj');
+  });
 });

@@ -49,6 +49,8 @@ const cheque = {
   amountInWords: 'இலங்கை வங்கி and Amāna Bank one thousand two hundred fifty only',
 };
 
+const printedMembers = [cheque.chequeType, cheque.date, cheque.payee, cheque.amount, cheque.amountInWords] as const;
+
 describe('print fonts in the WebAssembly core', () => {
   it('refuses to print until the fonts a text needs are given, then names none', () => {
     const texts = JSON.stringify([cheque.payee, cheque.amountInWords]);
@@ -56,7 +58,7 @@ describe('print fonts in the WebAssembly core', () => {
     expect(needed).toEqual(['LiberationSans-Regular.ttf', 'NotoSansSinhala-Regular.ttf', 'NotoSansTamil-Regular.ttf']);
 
     // The payee is drawn first, so its font is the one named.
-    const refused = raw.renderChequePdf(JSON.stringify(cheque), '{}', '{}', 'horizontal', 'center');
+    const refused = raw.renderChequePdf(...printedMembers, '{}', '{}', 'horizontal', 'center');
     expect(refused.ok).toBe(false);
     if (!refused.ok) expect(refused.error).toBe('the print font NotoSansSinhala-Regular.ttf is not loaded');
 
@@ -68,7 +70,7 @@ describe('print fonts in the WebAssembly core', () => {
     for (const file of JSON.parse(raw.printFontsNeeded(JSON.stringify([cheque.payee, cheque.amountInWords]))) as string[]) {
       raw.addPrintFont(file, readFileSync(fontPath(file)));
     }
-    const result = raw.renderChequePdf(JSON.stringify(cheque), JSON.stringify(chequeTemplate), JSON.stringify(calibration), '', '');
+    const result = raw.renderChequePdf(...printedMembers, JSON.stringify(chequeTemplate), JSON.stringify(calibration), '', '');
     expect(result.ok).toBe(true);
     if (!result.ok) return;
     expect(result.unprintableNotice).toBeNull();

@@ -65,20 +65,25 @@ class PdfDocument {
  public:
   PdfDocument();
 
+  // The drawing and measuring calls below throw nothing: a failure inside
+  // one (out of memory included) becomes the document's, which bytes()
+  // reports. Saying so spares every caller the bookkeeping of a call that
+  // might throw, which in WebAssembly is a round trip through JavaScript.
+
   // Concatenates a transformation (the PDF `cm` operator); e and f in points.
   // It acts on the page in PDF points (origin bottom-left, y upward), after
   // the millimetre positions of later drawing calls have been turned into
   // points, so (1, 0, 0, 1, 15·k, 0) moves everything 15 mm to the right.
-  void concatMatrix(double a, double b, double c, double d, double ePt, double fPt);
+  void concatMatrix(double a, double b, double c, double d, double ePt, double fPt) noexcept;
 
-  void setStrokeColor(Rgb color);
-  void setLineWidth(double widthMm);
-  void setButtLineCaps();
-  void line(double x1Mm, double y1Mm, double x2Mm, double y2Mm);
-  void rectOutline(double xMm, double yMm, double widthMm, double heightMm);
+  void setStrokeColor(Rgb color) noexcept;
+  void setLineWidth(double widthMm) noexcept;
+  void setButtLineCaps() noexcept;
+  void line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) noexcept;
+  void rectOutline(double xMm, double yMm, double widthMm, double heightMm) noexcept;
 
-  void setFont(Font font, double sizePt);
-  void setTextColor(Rgb color);
+  void setFont(Font font, double sizePt) noexcept;
+  void setTextColor(Rgb color) noexcept;
 
   // One line of text at (x, y): `top` puts the baseline 0.85·F below y,
   // `middle` 0.35·F (F the font size in mm); `center` moves the start left by
@@ -92,7 +97,7 @@ class PdfDocument {
   // once, for callers that report by field. An embedded font that cannot be
   // loaded makes bytes() fail, naming it.
   std::vector<std::string> text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
-            Anchor anchor = Anchor::Top, double angleDeg = 0);
+            Anchor anchor = Anchor::Top, double angleDeg = 0) noexcept;
 
   // Where text() would start the text's baseline for the same arguments, in
   // millimetres before any turn, and its advance width (no kerning): what a
@@ -103,19 +108,19 @@ class PdfDocument {
     double widthMm;
   };
   TextOrigin textOrigin(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
-                        Anchor anchor = Anchor::Top) const;
+                        Anchor anchor = Anchor::Top) const noexcept;
 
   // The current font size in millimetres.
-  double fontSizeMm() const;
+  double fontSizeMm() const noexcept;
 
   // Splits text into lines no wider than maxWidthMm at the current font and
   // size (advance widths plus kerning within a word, greedy fill, long words
   // cut between characters, or between shaped clusters in embedded fonts).
-  std::vector<std::string> splitTextToSize(std::string_view utf8, double maxWidthMm) const;
+  std::vector<std::string> splitTextToSize(std::string_view utf8, double maxWidthMm) const noexcept;
 
   // The advance width of a text at the current font and size, as text()
   // draws it. A font that is not loaded yet is measured roughly.
-  double textWidthMm(std::string_view utf8) const;
+  double textWidthMm(std::string_view utf8) const noexcept;
 
   // Characters met in text() that the standard fonts cannot show, each once,
   // in the order first met; bytes that are not UTF-8 are listed as U+FFFD.

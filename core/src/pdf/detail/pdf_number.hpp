@@ -19,4 +19,7 @@ inline constexpr double kLargestPdfNumber = 2147483647;
 // gives "0" so that no "nan" or "inf" can reach a file.
 std::string pdfNumber(double value);
 
+// The same, appended to out.
+void appendPdfNumber(std::string& out, double value);
+
 }  // namespace ledrimo::pdf::detail

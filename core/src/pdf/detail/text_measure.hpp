@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,13 @@ std::vector<TextPiece> textPieces(std::string_view utf8, Font font, Kerning kern
 
 // The advance of a text as text() draws it, in thousandths of the font size.
 double drawnAdvance(std::string_view utf8, Font font);
+
+// The advance of the common text of printable ASCII characters that the
+// standard font has all of (one run, each byte a character and its own
+// WinAnsi byte), with the kerning between them when asked (as textPieces
+// sums it), measured without cutting it into characters; nothing for any
+// other text.
+std::optional<double> plainAdvance(std::string_view utf8, const FontMetrics& metrics,
+                                   Kerning kerning = Kerning::Without);
 
 }  // namespace ledrimo::pdf::detail
