@@ -5,9 +5,9 @@
 //
 //   node tests/browser/register-bench.mjs [RECORDS=100000] [RUNS=5]
 //
-// A register this size does not fit the browser's localStorage, so the page
-// gets an in-memory stand-in for the desktop host's store (the host keeps it
-// in SQLite), holding the same JSON text the program would store.
+// The page gets an in-memory stand-in for the desktop host's store (the host
+// keeps the register in SQLite, a row a record), which hands over the rows
+// after the first draw as the host does.
 
 import { rmSync } from 'node:fs';
 import { makeRecords, printSpread, snapshotInterface } from './bench-support.mjs';
@@ -16,12 +16,18 @@ import { launchBrowser, openApp, serveFolder } from './harness.mjs';
 const recordCount = Number(process.argv[2] ?? 100000);
 const runs = Number(process.argv[3] ?? 5);
 
-function installStore(recordsJson) {
-  const stored = { cheque_desktop_records: recordsJson };
+function installStore(rowsText) {
+  const stored = {};
   window.__LEDRIMO_NATIVE__ = true;
   window.__LEDRIMO_BRIDGE__ = {
     invoke: () => Promise.reject(new Error('no print service in this benchmark')),
-    store: { getAll: async () => ({ ...stored }), set: async (key, value) => ((stored[key] = value), true) },
+    store: {
+      getAll: async () => ({ ...stored }),
+      set: async (key, value) => ((stored[key] = value), true),
+      records: async () => true,
+      recordRows: async (after) => (after === null ? { rows: rowsText, last: 0, unreadable: [] } : { rows: '[]', last: null, unreadable: [] }),
+      recordCounts: () => Promise.reject(new Error('counted from the rows')),
+    },
   };
 }
 
@@ -56,6 +62,7 @@ const footerSays = (pattern) =>
 
 const records = makeRecords(recordCount);
 const recordsJson = JSON.stringify(records);
+const rowsText = `[${records.map((record, position) => `[${position},${JSON.stringify(record)}]`).join(',')}]`;
 console.log(`Register benchmark: ${recordCount.toLocaleString('en')} records, ${(recordsJson.length / 1048576).toFixed(1)} MiB of JSON`);
 
 const interfaceCopy = snapshotInterface();
@@ -68,7 +75,7 @@ try {
   for (let run = 0; run < runs; run += 1) {
     const app = await openApp(browser, { server });
     try {
-      await app.context.addInitScript(installStore, recordsJson);
+      await app.context.addInitScript(installStore, rowsText);
       await app.reload();
       const { page } = app;
       await page.waitForSelector('[data-testid="register-badge"]');
