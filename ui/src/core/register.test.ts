@@ -147,10 +147,14 @@ describe('the register through the WebAssembly core', () => {
     expect(day.records.map(({ record }) => record)).toEqual(elements.slice(0, 3));
     expect(day.total).toBe(13.5);
 
-    // Written back unchanged, also after a status change of another record.
+    // Moved into rows as they were stored; a status change rewrites its own
+    // row only, the others stay as stored.
+    const storedRows = () => `[${store.rows.sorted().map((row) => row.text).join(',')}]`;
     state.writeBackAfterStart();
-    expect(store.getItem('cheque_desktop_records')).toBe(stored);
+    expect(store.getItem('cheque_desktop_records')).toBeNull();
+    expect(storedRows()).toBe(stored);
     state.onUpdateRecordStatus('rec-3', 'cleared');
-    expect(store.getItem('cheque_desktop_records')).toBe(stored.replace('"status":"saved"', '"status":"cleared"'));
+    expect(storedRows()).toBe(stored.replace('"status":"saved"', '"status":"cleared"'));
+    expect(store.rowChanges.map((change) => change.put.map((row) => row.position))).toEqual([[0]]);
   });
 });
