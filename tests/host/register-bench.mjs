@@ -47,9 +47,20 @@ const watchKeys = `
     });
   }, true);`;
 
-// Times a click on Save to the moment the toast saying it is saved appears.
+// Times a click on Save to the host's answer that the register's row is on
+// disk (the store's messages are watched where the bridge posts them), and to
+// the moment the toast saying it is saved appears.
 const watchSave = `
-  window.__benchSave = {};
+  window.__benchSave = { writes: [] };
+  const handler = window.webkit.messageHandlers.ledrimoStore;
+  const post = handler.postMessage.bind(handler);
+  handler.postMessage = (message) => {
+    const write = { op: message.op, key: message.key, posted: performance.now() };
+    window.__benchSave.writes.push(write);
+    const answer = post(message);
+    answer.then(() => { write.answered = performance.now(); }, () => {});
+    return answer;
+  };
   const button = document.querySelector('[data-testid="save-cheque"]');
   button.addEventListener('click', (event) => { window.__benchSave.click = event.timeStamp; }, true);
   new MutationObserver((changes, observer) => {
@@ -81,7 +92,7 @@ try {
   for (const size of sizes) {
     const home = makeHome();
     homes.set(size, home);
-    figures.set(size, { firstDraw: [], rows: [], keys: [], keysLoading: 0, save: [], rowWrite: [] });
+    figures.set(size, { firstDraw: [], rows: [], keys: [], keysLoading: 0, save: [], disk: [], rowWrite: [] });
     const seedStart = performance.now();
     if (size > 0) await seedOldRegister(home.env, JSON.stringify(makeRecords(size)));
     // The first start moves the old key into rows; the runs measure a register kept in rows.
@@ -133,6 +144,9 @@ try {
         await shownToast(driver);
         const save = await driver.executeScript('return window.__benchSave;');
         f.save.push(save.toast - save.click);
+        if (process.env.BENCH_DEBUG) console.error(JSON.stringify(save));
+        const rowsWrite = save.writes.find((write) => write.op === 'records');
+        if (rowsWrite?.answered !== undefined) f.disk.push(rowsWrite.answered - save.click);
         const written = await inPage(driver, rowWrite);
         f.rowWrite.push(median(written.value));
       } finally {
@@ -153,6 +167,7 @@ for (const [size, f] of figures) {
   console.log(`  start to first draw: ${median(f.firstDraw).toFixed(0)} ms${extra} [${show(f.firstDraw)}]`);
   console.log(`  rows read after first draw: ${median(f.rows).toFixed(0)} ms [${show(f.rows)}]`);
   console.log(`  keystroke to next frame while rows are read: median ${median(f.keys).toFixed(1)} ms, max ${max(f.keys).toFixed(1)} ms over ${f.keysLoading} keystrokes`);
+  console.log(`  Save click to the host's answer that its row is on disk: ${median(f.disk).toFixed(1)} ms [${show(f.disk)}]`);
   console.log(`  Save click to "saved" toast (on disk, drawn): ${median(f.save).toFixed(1)} ms [${show(f.save)}]`);
   console.log(`  one row written durably through the bridge: ${median(f.rowWrite).toFixed(2)} ms [${show(f.rowWrite)}]`);
 }
