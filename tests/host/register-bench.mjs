@@ -92,7 +92,7 @@ try {
   for (const size of sizes) {
     const home = makeHome();
     homes.set(size, home);
-    figures.set(size, { firstDraw: [], rows: [], keys: [], keysLoading: 0, save: [], disk: [], rowWrite: [] });
+    figures.set(size, { firstDraw: [], rows: [], keys: [], keysLoading: 0, save: [], disk: [], rowWrite: [], counts: [], keysRead: [] });
     const seedStart = performance.now();
     if (size > 0) await seedOldRegister(home.env, JSON.stringify(makeRecords(size)));
     // The first start moves the old key into rows; the runs measure a register kept in rows.
@@ -147,6 +147,17 @@ try {
         if (process.env.BENCH_DEBUG) console.error(JSON.stringify(save));
         const rowsWrite = save.writes.find((write) => write.op === 'records');
         if (rowsWrite?.answered !== undefined) f.disk.push(rowsWrite.answered - save.click);
+        const counted = await inPage(
+          driver,
+          `const store = window.__LEDRIMO_BRIDGE__.store;
+           const start = performance.now();
+           await store.recordCounts('2026-06-01');
+           const counted = performance.now();
+           await store.getAll();
+           return [counted - start, performance.now() - counted];`,
+        );
+        f.counts.push(counted.value[0]);
+        f.keysRead.push(counted.value[1]);
         const written = await inPage(driver, rowWrite);
         f.rowWrite.push(median(written.value));
       } finally {
@@ -165,6 +176,7 @@ for (const [size, f] of figures) {
   console.log(`\n${size} records:`);
   const extra = empty && size !== 0 ? ` (empty register: ${median(empty.firstDraw).toFixed(0)} ms, +${(median(f.firstDraw) - median(empty.firstDraw)).toFixed(0)} ms)` : '';
   console.log(`  start to first draw: ${median(f.firstDraw).toFixed(0)} ms${extra} [${show(f.firstDraw)}]`);
+  console.log(`  before the first draw, the register's counts: ${median(f.counts).toFixed(0)} ms, the other keys: ${median(f.keysRead).toFixed(0)} ms (each through the bridge)`);
   console.log(`  rows read after first draw: ${median(f.rows).toFixed(0)} ms [${show(f.rows)}]`);
   console.log(`  keystroke to next frame while rows are read: median ${median(f.keys).toFixed(1)} ms, max ${max(f.keys).toFixed(1)} ms over ${f.keysLoading} keystrokes`);
   console.log(`  Save click to the host's answer that its row is on disk: ${median(f.disk).toFixed(1)} ms [${show(f.disk)}]`);
