@@ -92,7 +92,7 @@ try {
   for (const size of sizes) {
     const home = makeHome();
     homes.set(size, home);
-    figures.set(size, { firstDraw: [], rows: [], keys: [], keysLoading: 0, save: [], disk: [], rowWrite: [], counts: [], keysRead: [] });
+    figures.set(size, { firstDraw: [], rows: [], keys: [], keysLoading: 0, save: [], disk: [], posted: [], rowWrite: [], counts: [], keysRead: [] });
     const seedStart = performance.now();
     if (size > 0) await seedOldRegister(home.env, JSON.stringify(makeRecords(size)));
     // The first start moves the old key into rows; the runs measure a register kept in rows.
@@ -146,7 +146,10 @@ try {
         f.save.push(save.toast - save.click);
         if (process.env.BENCH_DEBUG) console.error(JSON.stringify(save));
         const rowsWrite = save.writes.find((write) => write.op === 'records');
-        if (rowsWrite?.answered !== undefined) f.disk.push(rowsWrite.answered - save.click);
+        if (rowsWrite?.answered !== undefined) {
+          f.disk.push(rowsWrite.answered - save.click);
+          f.posted.push(rowsWrite.posted - save.click);
+        }
         const counted = await inPage(
           driver,
           `const store = window.__LEDRIMO_BRIDGE__.store;
@@ -180,6 +183,7 @@ for (const [size, f] of figures) {
   console.log(`  rows read after first draw: ${median(f.rows).toFixed(0)} ms [${show(f.rows)}]`);
   console.log(`  keystroke to next frame while rows are read: median ${median(f.keys).toFixed(1)} ms, max ${max(f.keys).toFixed(1)} ms over ${f.keysLoading} keystrokes`);
   console.log(`  Save click to the host's answer that its row is on disk: ${median(f.disk).toFixed(1)} ms [${show(f.disk)}]`);
+  console.log(`    of which click to the row write posted to the host (the page and core): ${median(f.posted).toFixed(1)} ms [${show(f.posted)}]`);
   console.log(`  Save click to "saved" toast (on disk, drawn): ${median(f.save).toFixed(1)} ms [${show(f.save)}]`);
   console.log(`  one row written durably through the bridge: ${median(f.rowWrite).toFixed(2)} ms [${show(f.rowWrite)}]`);
 }
