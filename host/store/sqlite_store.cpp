@@ -83,7 +83,9 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path) 
       "  status TEXT NOT NULL,"
       "  date TEXT NOT NULL,"
       "  record TEXT NOT NULL"
-      ");";
+      ");"
+      // The counts the first draw waits for are read from this index alone.
+      "CREATE INDEX IF NOT EXISTS records_by_status_date ON records (status, date);";
   sqlite3_busy_timeout(db, 5000);
   if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return sqliteError(db, "Cannot read the data store " + path);
@@ -258,13 +260,14 @@ Result<std::vector<RecordRow>> SqliteStore::recordRows(std::optional<int64_t> af
 }
 
 Result<RecordRowCounts> SqliteStore::recordCounts(std::string_view today) const {
-  // Texts compare bytewise, as the register's rules compare dates.
+  // Texts compare bytewise, as the register's rules compare dates. Each
+  // count is a range of the status and date index, not a pass over every
+  // record's text; a date is never NULL, so due and post-dated make up saved.
   Statement stmt(db_,
-                 "SELECT count(*),"
-                 "  coalesce(sum(status = 'saved' AND date <= ?1), 0),"
-                 "  coalesce(sum(status = 'saved' AND date > ?1), 0),"
-                 "  coalesce(sum(status = 'printed'), 0),"
-                 "  coalesce(sum(status = 'saved'), 0) FROM records");
+                 "SELECT (SELECT count(*) FROM records),"
+                 "  (SELECT count(*) FROM records WHERE status = 'saved' AND date <= ?1),"
+                 "  (SELECT count(*) FROM records WHERE status = 'saved' AND date > ?1),"
+                 "  (SELECT count(*) FROM records WHERE status = 'printed')");
   if (!stmt.get()) return sqliteError(db_, "Cannot count the register");
   stmt.bindText(1, today);
   if (sqlite3_step(stmt.get()) != SQLITE_ROW) return sqliteError(db_, "Cannot count the register");
@@ -274,7 +277,7 @@ Result<RecordRowCounts> SqliteStore::recordCounts(std::string_view today) const 
   counts.due = count(1);
   counts.postdated = count(2);
   counts.printed = count(3);
-  counts.saved = count(4);
+  counts.saved = counts.due + counts.postdated;
   return counts;
 }
 

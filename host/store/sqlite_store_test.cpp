@@ -367,6 +367,12 @@ TEST_F(SqliteStoreTest, EachChangeWritesOnlyItsRowsInOneTransaction) {
   EXPECT_EQ(1u, counts.due);
   EXPECT_EQ(0u, counts.postdated);
   EXPECT_EQ(1u, counts.printed);
+  EXPECT_EQ(1u, counts.saved);
+  // The same saved cheque is post-dated seen from before its date.
+  const RecordRowCounts earlier = store->recordCounts("2000-01-01").value();
+  EXPECT_EQ(0u, earlier.due);
+  EXPECT_EQ(1u, earlier.postdated);
+  EXPECT_EQ(1u, earlier.saved);
 }
 
 TEST_F(SqliteStoreTest, ChannelPagesThroughTheRegister) {

@@ -139,3 +139,55 @@ export async function shownToast(driver, timeout = 10000) {
   await driver.wait(() => toast.isDisplayed(), timeout, 'the toast never showed');
   return driver.executeScript('return arguments[0].textContent;', toast);
 }
+
+/**
+ * The register as the host's store holds it: each row's record, in the
+ * order of the rows, read page by page through the page's store channel.
+ */
+export async function storedRecords(driver) {
+  const read = await inPage(
+    driver,
+    `const rows = [];
+     let after = null;
+     for (;;) {
+       const page = await window.__LEDRIMO_BRIDGE__.store.recordRows(after, 20000);
+       if (page.unreadable.length > 0) throw new Error('unreadable rows at ' + page.unreadable.join(', '));
+       if (page.last === null) return '[' + rows.join(',') + ']';
+       // "[[position, record], …]": the records are kept as their text.
+       const inner = page.rows.slice(1, -1);
+       if (inner) rows.push(inner);
+       after = page.last;
+     }`,
+  );
+  if (!read.ok) throw new Error(`reading the register failed: ${read.error}`);
+  return JSON.parse(read.value).map(([, record]) => record);
+}
+
+/**
+ * Writes a register under its old single key, as earlier versions stored it,
+ * so that the next start finds it (and moves it into rows). The store is
+ * written by the program itself on a window that is then closed.
+ */
+export async function seedOldRegister(env, records) {
+  const host = await startHost(env);
+  try {
+    await openInterface(host.driver);
+    const written = await inPage(
+      host.driver,
+      `return window.__LEDRIMO_BRIDGE__.store.set('cheque_desktop_records', arguments[0]);`,
+      typeof records === 'string' ? records : JSON.stringify(records),
+    );
+    if (!written.ok) throw new Error(`seeding the register failed: ${written.error}`);
+  } finally {
+    await host.quit();
+  }
+}
+
+/** Waits until the window has read every row of the register. */
+export async function rowsLoaded(driver, timeout = 60000) {
+  await driver.wait(
+    () => driver.executeScript(`return performance.getEntriesByName('ledrimo:rows-loaded').length > 0;`),
+    timeout,
+    'the register rows were not all read',
+  );
+}

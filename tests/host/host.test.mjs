@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { inPage, makeHome, openInterface, startHost } from './harness.mjs';
+import { inPage, makeHome, openInterface, startHost, storedRecords } from './harness.mjs';
 
 describe('the desktop host', { timeout: 180000 }, () => {
   let home;
@@ -115,9 +115,12 @@ describe('the desktop host', { timeout: 180000 }, () => {
     await openInterface(second.driver);
     const afterRestart = await inPage(second.driver, `return window.__LEDRIMO_BRIDGE__.store.getAll();`);
     assert.equal(afterRestart.value.cheque_desktop_payees, '["Closed Normally"]');
+    // One row of the register, written as the window writes a saved cheque.
     const written = await inPage(
       second.driver,
-      `return window.__LEDRIMO_BRIDGE__.store.set('cheque_desktop_records', '[{"id":"rec-1"}]');`,
+      `return window.__LEDRIMO_BRIDGE__.store.records(JSON.stringify({
+         put: [{ position: -1, id: 'rec-1', status: 'saved', date: '2026-12-15', text: '{"id":"rec-1"}' }],
+       }));`,
     );
     assert.deepEqual(written, { ok: true, value: true });
     // The host and its web processes are in the group that is killed.
@@ -129,7 +132,7 @@ describe('the desktop host', { timeout: 180000 }, () => {
     try {
       await openInterface(third.driver);
       const afterKill = await inPage(third.driver, `return window.__LEDRIMO_BRIDGE__.store.getAll();`);
-      assert.equal(afterKill.value.cheque_desktop_records, '[{"id":"rec-1"}]');
+      assert.deepEqual((await storedRecords(third.driver)).map((record) => record.id), ['rec-1']);
       assert.equal(afterKill.value.cheque_desktop_payees, '["Closed Normally"]');
     } finally {
       await third.quit();

@@ -5,16 +5,13 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { inPage, makeHome, openInterface, root, shownToast, startHost } from './harness.mjs';
+import { makeHome, openInterface, root, shownToast, startHost, storedRecords } from './harness.mjs';
 
 async function keepScreenshot(driver, name) {
   const folder = join(root, 'tests/artifacts/host');
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, `${name}.png`), await driver.takeScreenshot(), 'base64');
 }
-
-const storedRecords = (driver) =>
-  inPage(driver, `return JSON.parse((await window.__LEDRIMO_BRIDGE__.store.getAll()).cheque_desktop_records || '[]');`);
 
 describe('the main window in the desktop host', { timeout: 180000 }, () => {
   let home;
@@ -68,7 +65,7 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
       assert.equal(await driver.findElement(By.css('[data-testid="save-cheque"]')).getText(), 'Update Saved Cheque');
 
       // Once the host's store holds the record, nothing may lose it.
-      await driver.wait(async () => (await storedRecords(driver)).value.length === 1, 10000);
+      await driver.wait(async () => (await storedRecords(driver)).length === 1, 10000);
     } finally {
       first.kill();
     }
@@ -77,7 +74,7 @@ describe('the main window in the desktop host', { timeout: 180000 }, () => {
     try {
       const { driver } = second;
       await openInterface(driver);
-      const records = (await storedRecords(driver)).value;
+      const records = await storedRecords(driver);
       assert.equal(records.length, 1);
       assert.deepEqual(
         [records[0].payee, records[0].amount, records[0].chequeType, records[0].status],

@@ -5,7 +5,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { inPage, makeHome, openInterface, startHost } from './harness.mjs';
+import { makeHome, openInterface, seedOldRegister, startHost } from './harness.mjs';
 
 function localToday() {
   const now = new Date();
@@ -33,23 +33,12 @@ describe('the register in the desktop host', { timeout: 180000 }, () => {
         createdAt: '2026-12-01T08:00:00.000Z',
       },
     ];
+    // Stored as an earlier version kept it; the start moves it into rows.
+    await seedOldRegister(home.env, records);
     const host = await startHost(home.env);
     try {
       const { driver } = host;
       await openInterface(driver);
-      // The window writes its loaded state back once after its first redraw;
-      // only then may the register be replaced under it.
-      await driver.wait(
-        async () => (await inPage(driver, 'return Object.keys(await window.__LEDRIMO_BRIDGE__.store.getAll());')).value.includes('cheque_desktop_records'),
-        10000,
-      );
-      const stored = await inPage(
-        driver,
-        'return window.__LEDRIMO_BRIDGE__.store.set("cheque_desktop_records", arguments[0]);',
-        JSON.stringify(records),
-      );
-      assert.equal(stored.ok, true, stored.error);
-      await openInterface(driver); // start again on the stored register
 
       await driver.findElement(By.xpath('//button[starts-with(normalize-space(), "Cheques Register")]')).click();
       await driver.findElement(By.xpath('//button[normalize-space()="Export CSV"]')).click();

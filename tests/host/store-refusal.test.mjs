@@ -8,7 +8,7 @@ import { closeSync, mkdirSync, openSync, rmSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
-import { inPage, makeHome, openInterface, shownToast, startHost } from './harness.mjs';
+import { inPage, makeHome, openInterface, rowsLoaded, shownToast, startHost, storedRecords } from './harness.mjs';
 
 const storedEntries = async (driver) =>
   (await inPage(driver, 'return await window.__LEDRIMO_BRIDGE__.store.getAll();')).value;
@@ -60,7 +60,8 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       const { driver } = first;
       await openInterface(driver);
       // The write-back after start has landed before the disk fills up.
-      await driver.wait(async () => (await storedEntries(driver)).cheque_desktop_records === '[]', 10000);
+      await rowsLoaded(driver);
+      await driver.wait(async () => 'cheque_desktop_templates' in (await storedEntries(driver)), 10000);
       fillUp(filler);
 
       await driver.findElement(By.id('payee')).sendKeys('Lanka Hardware Stores', Key.ESCAPE);
@@ -74,7 +75,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       assert.equal((await driver.findElements(By.css('[data-testid="toast"]'))).length, 0);
       const save = driver.findElement(By.css('[data-testid="save-cheque"]'));
       assert.equal(await save.getText(), 'Retry Save');
-      assert.equal((await storedEntries(driver)).cheque_desktop_records, '[]');
+      assert.deepEqual(await storedRecords(driver), []);
       // The cheque stays in the window and in the register shown there.
       assert.equal(await driver.findElement(By.id('payee')).getAttribute('value'), 'Lanka Hardware Stores');
       assert.equal(await driver.findElement(By.css('[data-testid="register-badge"]')).getText(), '1 Due');
@@ -93,7 +94,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
       assert.equal(await shownToast(driver), 'All changes saved');
       assert.equal((await driver.findElements(By.css('[data-testid="unsaved-notice"]'))).length, 0);
       assert.equal(await driver.findElement(By.css('[data-testid="save-cheque"]')).getText(), 'Update Saved Cheque');
-      const stored = JSON.parse((await storedEntries(driver)).cheque_desktop_records);
+      const stored = await storedRecords(driver);
       assert.deepEqual(stored.map((r) => r.payee), ['Lanka Hardware Stores']);
     } finally {
       first.kill();
@@ -103,7 +104,7 @@ describe('a store that refuses a write', { timeout: 180000 }, () => {
     try {
       const { driver } = second;
       await openInterface(driver);
-      const records = JSON.parse((await storedEntries(driver)).cheque_desktop_records);
+      const records = await storedRecords(driver);
       assert.deepEqual(
         records.map((r) => [r.payee, r.amount, r.status]),
         [['Lanka Hardware Stores', 1250.75, 'saved']],

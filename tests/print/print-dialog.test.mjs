@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By } from 'selenium-webdriver';
-import { inPage, makeHome, openInterface, root, startHost } from '../host/harness.mjs';
+import { inPage, makeHome, openInterface, root, startHost, storedRecords } from '../host/harness.mjs';
 
 const queue = process.env.LEDRIMO_CUPS_QUEUE;
 const outFolder = process.env.LEDRIMO_CUPS_OUT;
@@ -120,7 +120,7 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
 
       // The register holds it as printed and the payee is remembered.
       const after = await stored(driver);
-      const records = JSON.parse(after.cheque_desktop_records);
+      const records = await storedRecords(driver);
       assert.equal(records.length, 1);
       assert.equal(records[0].status, 'printed');
       assert.ok(records[0].printedAt);
@@ -170,7 +170,7 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
         const sheetText = execFileSync('pdftotext', [sheet, '-'], { encoding: 'utf8' }).toUpperCase();
         assert.ok(sheetText.includes(present) && !sheetText.includes(absent), `${button}: ${sheetText.slice(0, 300)}`);
       }
-      assert.equal(JSON.parse((await stored(driver)).cheque_desktop_records).length, 1);
+      assert.equal((await storedRecords(driver)).length, 1);
     } finally {
       await host.quit();
     }
@@ -225,7 +225,7 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
       const { driver } = host;
       await openInterface(driver);
       const css = (selector) => driver.findElement(By.css(selector));
-      const recordsBefore = JSON.parse((await stored(driver)).cheque_desktop_records);
+      const recordsBefore = await storedRecords(driver);
       await driver.findElement(By.id('payee')).sendKeys('Nobody Gets This');
       await driver.findElement(By.id('amount')).sendKeys('10');
       await css('[data-testid="print-bar-print"]').click();
@@ -240,7 +240,7 @@ describe('printing from the desktop window', { timeout: 300000 }, () => {
       assert.match(await status.getText(), /does not exist/);
       assert.match(await status.getAttribute('class'), /print-status-error/);
       assert.equal(await css('[data-testid="print-now"]').isEnabled(), true, 'the user may retry at once');
-      assert.deepEqual(JSON.parse((await stored(driver)).cheque_desktop_records), recordsBefore);
+      assert.deepEqual(await storedRecords(driver), recordsBefore);
     } finally {
       await host.quit();
     }

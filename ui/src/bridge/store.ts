@@ -63,8 +63,12 @@ abstract class ConfirmingStore implements KeyValueStore {
   }
 }
 
-/** Rows read per page after the first draw: each page is parsed between two frames. */
-export const RECORD_ROWS_PAGE = 4000;
+/**
+ * Rows read per page after the first draw: each page is parsed between two
+ * frames, so a keystroke waits for at most one page; smaller pages cost one
+ * more round trip to the host each.
+ */
+export const RECORD_ROWS_PAGE = 1000;
 
 /** The desktop host's store: its rows follow the first draw, page by page. */
 export class HostStore extends ConfirmingStore {

@@ -51,6 +51,7 @@ export function App({ core, store }: AppProps) {
           state.setAsideRecordRows(page.unreadable);
           if (page.last === null) {
             run((s) => s.finishRecordRows());
+            performance.mark('ledrimo:rows-loaded');
             return;
           }
           state.addRecordRows(page.rows);
