@@ -549,6 +549,9 @@ void AppState::setCalibration(CalibrationSettings calibration) {
 void AppState::setRecords(RecordList records, RecordRowChange change) {
   records_ = std::move(records);
   ++recordsVersion_;
+  // The old index is freed once the write is on its way: at 100,000 records
+  // that takes milliseconds the disk need not wait for.
+  const std::shared_ptr<const RegisterIndex> oldIndex = std::move(registerIndex_);
   registerIndex_.reset();
   if (rewriteAllRecords_) {
     rewriteAllRecords_ = false;
