@@ -42,14 +42,7 @@ class FlakyStore final : public KeyValueStore {
     return inner.writeRecordRows(change);
   }
   // The stored register as one list, as the old single key held it.
-  std::string registerText() const {
-    std::string text = "[";
-    for (const RecordRow& row : inner.recordRows()) {
-      if (text.size() > 1) text += ',';
-      text += row.text;
-    }
-    return text + "]";
-  }
+  std::string registerText() const { return recordListText(inner.recordRows()); }
   MemoryStore inner;
   bool failing = false;
   int writes = 0;

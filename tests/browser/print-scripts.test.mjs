@@ -29,7 +29,14 @@ function printingBridge() {
       }
       throw new Error(`unexpected command ${command}`);
     },
-    store: { getAll: async () => ({ ...stored }), set: async (key, value) => ((stored[key] = value), true) },
+    store: {
+      getAll: async () => ({ ...stored }),
+      set: async (key, value) => ((stored[key] = value), true),
+      // An empty register: nothing to read, every change taken.
+      records: async () => true,
+      recordRows: async () => ({ rows: '[]', last: null, unreadable: [] }),
+      recordCounts: async () => ({ due: 0, postdated: 0, printed: 0, saved: 0, total: 0 }),
+    },
   };
 }
 

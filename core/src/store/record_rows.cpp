@@ -60,6 +60,15 @@ std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyTe
   return rows;
 }
 
+std::string recordListText(const std::vector<RecordRow>& rows) {
+  std::string text = "[";
+  for (const RecordRow& row : rows) {
+    if (text.size() > 1) text += ',';
+    text += row.text;
+  }
+  return text + "]";
+}
+
 std::string recordRowsText(const std::vector<RecordRow>& rows) {
   size_t size = 2;
   for (const RecordRow& row : rows) size += row.text.size() + 24;

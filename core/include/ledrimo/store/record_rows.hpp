@@ -60,6 +60,10 @@ RecordRow recordRowFor(int64_t position, std::string_view recordText);
 std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyText,
                                                        std::string* problem = nullptr);
 
+// The register as its single-key text: the rows' records in order, as one
+// JSON list.
+std::string recordListText(const std::vector<RecordRow>& rows);
+
 // Rows as the JSON text the interface loads them from: a list of
 // [position, record] pairs, record texts as stored.
 std::string recordRowsText(const std::vector<RecordRow>& rows);
