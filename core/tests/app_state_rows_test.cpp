@@ -7,9 +7,12 @@
 #include <functional>
 
 #include "ledrimo/state/app_state.hpp"
+#include "app_state_fixtures.hpp"
 
 namespace ledrimo {
 namespace {
+
+using testing_support::typeCheque;
 
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
@@ -51,12 +54,6 @@ class AppStateRowsTest : public testing::Test {
         [this](std::string_view m) { console.emplace_back(m); });
     state.writeBackAfterStart();
     return state;
-  }
-  static void typeCheque(AppState& state, std::string payee, double amount) {
-    ChequeData cheque = state.currentCheque();
-    cheque.payee = std::move(payee);
-    cheque.amount = amount;
-    state.onChange(cheque);
   }
   // Puts rows straight into the store, as an earlier run left them.
   void storeRows(const std::vector<std::pair<int64_t, std::string>>& rows) {

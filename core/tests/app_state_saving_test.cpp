@@ -8,9 +8,12 @@
 
 #include "ledrimo/cheque/text_limits.hpp"
 #include "ledrimo/state/app_state.hpp"
+#include "app_state_fixtures.hpp"
 
 namespace ledrimo {
 namespace {
+
+using testing_support::typeCheque;
 
 // 2026-03-05T06:30:00.000Z
 Clock fixedClock() {
@@ -78,12 +81,6 @@ class AppStateSavingTest : public testing::Test {
     state.writeBackAfterStart();
     store.answerAll(state);
     return state;
-  }
-  static void typeCheque(AppState& state, std::string payee, double amount) {
-    ChequeData cheque = state.currentCheque();
-    cheque.payee = std::move(payee);
-    cheque.amount = amount;
-    state.onChange(cheque);
   }
 
   TestStore store;

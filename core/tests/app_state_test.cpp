@@ -1,4 +1,5 @@
 #include "ledrimo/state/app_state.hpp"
+#include "app_state_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace ledrimo {
 namespace {
+
+using testing_support::typeCheque;
 
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
@@ -61,12 +64,6 @@ class AppStateTest : public testing::Test {
     });
     state.writeBackAfterStart();
     return state;
-  }
-  void typeCheque(AppState& state, std::string payee, std::optional<double> amount) {
-    ChequeData cheque = state.currentCheque();
-    cheque.payee = std::move(payee);
-    cheque.amount = amount;
-    state.onChange(cheque);
   }
 
   FlakyStore store;
