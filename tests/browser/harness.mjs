@@ -266,6 +266,21 @@ export async function waitForApp(page, timeout = 20000) {
   await page.waitForFunction(() => document.querySelector('#root')?.hasChildNodes(), null, { timeout });
 }
 
+/**
+ * Waits until a fresh app has stored its templates and calibration, which it
+ * writes once after the first draw, so that a test's own writes cannot race
+ * those. (Performance marks are no use here: a fixed clock fakes them.)
+ */
+export async function waitForStartWrites(page, timeout = 20000) {
+  await page.waitForFunction(
+    () => ['cheque_desktop_templates', 'cheque_desktop_active_template', 'cheque_desktop_calibration'].every(
+      (key) => localStorage.getItem(key) !== null,
+    ),
+    null,
+    { timeout },
+  );
+}
+
 /** Every localStorage entry of the page's origin, as { key: text }. */
 export function readStorage(page) {
   return page.evaluate(() => {

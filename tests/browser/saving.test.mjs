@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readRegister, readStorage } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage, waitForStartWrites } from './harness.mjs';
 
 describe('saving in a plain browser', { timeout: 120000 }, () => {
   let browser;
@@ -19,6 +19,7 @@ describe('saving in a plain browser', { timeout: 120000 }, () => {
     const app = await openApp(browser, { now: '2026-12-15' });
     try {
       const { page } = app;
+      await waitForStartWrites(page);
       // Fill the origin's quota, down to the last few characters.
       await page.evaluate(() => {
         let index = 0;
