@@ -56,7 +56,8 @@ TEST(CliWords, RefusesBadInputWithOneLineAndStatusTwo) {
   };
   const Case cases[] = {
       {{"words", "-5"}, "unknown option '-5'"},
-      {{"words", "1.234"}, "'1.234' is not a non-negative decimal number with at most two decimals"},
+      {{"words", "1.234"},
+       "'1.234' is not a non-negative decimal number with at most two decimals"},
       {{"words", "abc"}, "'abc' is not a non-negative decimal number"},
       {{"words", "1,000"}, "'1,000' is not"},
       {{"words"}, "missing AMOUNT"},

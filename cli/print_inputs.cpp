@@ -161,8 +161,7 @@ int deliverDocument(std::string_view command, const Result<PrintDocument>& rende
     }
   }
   const std::string outputPath(*options.outputPath);
-  if (const Status written = writeWholeFile(outputPath, rendered.value().bytes);
-      !written) {
+  if (const Status written = writeWholeFile(outputPath, rendered.value().bytes); !written) {
     err << "ledrimo-cli " << command << ": " << written.error() << "\n";
     return kExitFailure;
   }

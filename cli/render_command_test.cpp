@@ -110,7 +110,8 @@ TEST(CliRender, RefusesBadArgumentsAndUnreadableFilesWithStatusTwo) {
   const std::string broken = folder.write("broken.json", "{\"payee\": ");
   const std::string missing = folder.file("missing.json");
   // Valid JSON, but one byte over the 10 MB any input may have.
-  const std::string huge = folder.write("huge.json", "\"" + std::string(10 * 1024 * 1024 - 1, 'x') + "\"");
+  const std::string huge =
+      folder.write("huge.json", "\"" + std::string(10 * 1024 * 1024 - 1, 'x') + "\"");
   const std::string output = folder.file("out.pdf");
   struct Case {
     std::vector<std::string> args;

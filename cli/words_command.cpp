@@ -29,14 +29,14 @@ int runWords(std::span<const std::string_view> args, std::ostream& out, std::ost
     if (arg == "--scale" || arg.starts_with("--scale=")) {
       std::string_view value;
       if (arg == "--scale") {
-        if (i + 1 == args.size()) return usageError(err, "--scale needs a value: western or indian");
+        if (i + 1 == args.size())
+          return usageError(err, "--scale needs a value: western or indian");
         value = args[++i];
       } else {
         value = arg.substr(std::string_view("--scale=").size());
       }
       if (value != "western" && value != "indian") {
-        return usageError(err, "unknown scale '" + std::string(value) +
-                                   "': use western or indian");
+        return usageError(err, "unknown scale '" + std::string(value) + "': use western or indian");
       }
       scale = parseNumberingScale(value);
     } else if (arg.starts_with("-") && arg.size() > 1) {

@@ -83,8 +83,8 @@ int main() {
     std::printf(
         "native, %zu records (%.1f MB stored): start %.1f ms, counts %.1f ms (due %zu), "
         "again %.3f ms, write-back %.1f ms, one save %.1f ms, peak resident %.0f MiB\n",
-        count, static_cast<double>(text.size()) / 1e6, load, counts, due, countsAgain, writeBack, save,
-        static_cast<double>(maxResidentKiB()) / 1024);
+        count, static_cast<double>(text.size()) / 1e6, load, counts, due, countsAgain, writeBack,
+        save, static_cast<double>(maxResidentKiB()) / 1024);
     std::printf(
         "  records read alone %.1f ms (%zu), register index %.1f ms; heap in use: records loaded "
         "%.1f MiB, with the index %.1f MiB\n",

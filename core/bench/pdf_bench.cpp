@@ -2,10 +2,10 @@
 // Prints figures; fails nothing.
 
 #include <chrono>
-#include <utility>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
@@ -67,12 +67,14 @@ int main() {
             [&] { return renderChequePdf(cheque, chequeTemplate, calibration, feed, "center"); });
   }
   for (const auto& [label, payee] :
-       {std::pair{"cheque PDF, Sinhala payee", "ශ්‍රී ලංකා ටෙලිකොම් පීඑල්සී"},
+       {std::pair{"cheque PDF, Sinhala payee",
+                  "ශ්‍රී ලංකා ටෙලිකොම් පීඑල්සී"},
         std::pair{"cheque PDF, Tamil payee", "இலங்கை வங்கி"},
         std::pair{"cheque PDF, \"Am\u0101na Bank\" payee", "Am\u0101na Bank"}}) {
     const ChequeData scripted = scriptCheque(payee);
-    measure(label, kRounds,
-            [&] { return renderChequePdf(scripted, chequeTemplate, calibration, "horizontal", "center"); });
+    measure(label, kRounds, [&] {
+      return renderChequePdf(scripted, chequeTemplate, calibration, "horizontal", "center");
+    });
   }
   measure("ruler test (A4, plain paper)", kRounds,
           [&] { return renderTestSheetPdf(chequeTemplate, calibration, std::nullopt, true); });

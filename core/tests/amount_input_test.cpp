@@ -27,8 +27,8 @@ TEST(ReadAmountEntry, AcceptsDigitsWithAtMostTwoDecimals) {
 }
 
 TEST(ReadAmountEntry, RefusesEverythingElse) {
-  for (const char* typed : {"12a", "1,000", "-5", "1.234", "1..2", "1.2.", " 5", "5 ", "1e3",
-                            "+5", "５", "Infinity", "NaN"}) {
+  for (const char* typed : {"12a", "1,000", "-5", "1.234", "1..2", "1.2.", " 5", "5 ", "1e3", "+5",
+                            "５", "Infinity", "NaN"}) {
     SCOPED_TRACE(typed);
     const AmountEntry entry = readAmountEntry("12", typed);
     EXPECT_EQ(Verdict::Refused, entry.verdict);
@@ -46,8 +46,7 @@ TEST(ReadAmountEntry, KeepsEveryTypedCentUpToTheLimit) {
       "Nine Thousand Nine Hundred Ninety Nine Billion Nine Hundred Ninety Nine Million Nine "
       "Hundred Ninety Nine Thousand Nine Hundred Ninety Nine Rupees and Ninety Nine Cents Only",
       amountToWords(largest.amount, NumberingScale::Western));
-  EXPECT_EQ("1,234,567,890,123.45",
-            formatAmount(readAmountEntry("", "1234567890123.45").amount));
+  EXPECT_EQ("1,234,567,890,123.45", formatAmount(readAmountEntry("", "1234567890123.45").amount));
 }
 
 TEST(ReadAmountEntry, RefusesAFourteenthWholeDigitWithAReason) {
@@ -68,11 +67,10 @@ TEST(AmountFieldText, KeepsTypedTextThatReadsAsTheAmount) {
     std::optional<double> amount;
     const char* expected;
   };
-  for (const Case& c : {Case{"150.", 150.0, "150."}, Case{"150.50", 150.5, "150.50"},
-                        Case{"150", 150.5, "150.5"}, Case{"", 2500.0, "2500"},
-                        Case{"99", std::nullopt, ""}, Case{".", std::nullopt, ""},
-                        Case{"0.1", 0.1, "0.1"}, Case{"", 1234567.5, "1234567.5"},
-                        Case{"abc", 3.0, "3"}}) {
+  for (const Case& c :
+       {Case{"150.", 150.0, "150."}, Case{"150.50", 150.5, "150.50"}, Case{"150", 150.5, "150.5"},
+        Case{"", 2500.0, "2500"}, Case{"99", std::nullopt, ""}, Case{".", std::nullopt, ""},
+        Case{"0.1", 0.1, "0.1"}, Case{"", 1234567.5, "1234567.5"}, Case{"abc", 3.0, "3"}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.expected, amountFieldText(c.text, c.amount));
   }

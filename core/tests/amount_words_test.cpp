@@ -59,8 +59,10 @@ TEST(AmountToWords, SpellsTheReferenceAmountsInBothStyles) {
     SCOPED_TRACE(c.amount);
     EXPECT_EQ(c.western, amountToWords(c.amount, NumberingScale::Western));
     EXPECT_EQ(c.western, amountToWords(c.amount));
-    if (c.indian) EXPECT_EQ(c.indian, amountToWords(c.amount, NumberingScale::Indian));
-    else EXPECT_EQ(c.western, amountToWords(c.amount, NumberingScale::Indian));
+    if (c.indian)
+      EXPECT_EQ(c.indian, amountToWords(c.amount, NumberingScale::Indian));
+    else
+      EXPECT_EQ(c.western, amountToWords(c.amount, NumberingScale::Indian));
   }
 }
 

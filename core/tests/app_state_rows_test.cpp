@@ -6,8 +6,8 @@
 #include <chrono>
 #include <functional>
 
-#include "ledrimo/state/app_state.hpp"
 #include "app_state_fixtures.hpp"
+#include "ledrimo/state/app_state.hpp"
 
 namespace ledrimo {
 namespace {
@@ -24,7 +24,9 @@ constexpr int64_t kNowMs = 1772692200000;  // 2026-03-05T06:30:00Z
 class RowStore final : public KeyValueStore {
  public:
   std::optional<std::string> get(std::string_view key) const override { return inner.get(key); }
-  Status set(std::string_view key, std::string_view value) override { return inner.set(key, value); }
+  Status set(std::string_view key, std::string_view value) override {
+    return inner.set(key, value);
+  }
   std::optional<std::string> loadRecordRows() override {
     if (rowsFollow) return std::nullopt;
     return inner.loadRecordRows();
@@ -70,8 +72,10 @@ class AppStateRowsTest : public testing::Test {
 // Each operation writes exactly the rows it changed, the record's JSON in
 // its stored form, members this program does not know included.
 TEST_F(AppStateRowsTest, EachOperationWritesOnlyItsRows) {
-  storeRows({{0, R"({"id":"rec-1","payee":"Old","amount":5,"status":"saved","date":"2026-01-01","memo":{"by":"Nimal"}})"},
-             {1, R"({"id":"rec-2","payee":"Other","amount":7,"status":"printed","date":"2026-01-02"})"}});
+  storeRows(
+      {{0,
+        R"({"id":"rec-1","payee":"Old","amount":5,"status":"saved","date":"2026-01-01","memo":{"by":"Nimal"}})"},
+       {1, R"({"id":"rec-2","payee":"Other","amount":7,"status":"printed","date":"2026-01-02"})"}});
   AppState state = start();
   ASSERT_EQ(2u, state.records().size());
   EXPECT_TRUE(store.changes.empty());  // nothing written at start
@@ -84,12 +88,34 @@ TEST_F(AppStateRowsTest, EachOperationWritesOnlyItsRows) {
   };
   const Step steps[] = {
       {"a new cheque saved goes before the first row",
-       [&] { typeCheque(state, "Alpha Stores", 10); state.onSaveCheque(); }, {-1}, {}},
-      {"saved again: the same row", [&] { nowMs += 1000; state.onSaveCheque(); }, {-1}, {}},
+       [&] {
+         typeCheque(state, "Alpha Stores", 10);
+         state.onSaveCheque();
+       },
+       {-1},
+       {}},
+      {"saved again: the same row",
+       [&] {
+         nowMs += 1000;
+         state.onSaveCheque();
+       },
+       {-1},
+       {}},
       {"printed: the same row", [&] { state.onPrinted(); }, {-1}, {}},
-      {"a status change of an old record", [&] { state.onUpdateRecordStatus("rec-1", RecordStatus::Cleared); }, {0}, {}},
+      {"a status change of an old record",
+       [&] { state.onUpdateRecordStatus("rec-1", RecordStatus::Cleared); },
+       {0},
+       {}},
       {"a deletion", [&] { state.onDeleteRecord("rec-2"); }, {}, {1}},
-      {"another new cheque", [&] { nowMs += 1000; state.onResetForm(); typeCheque(state, "Beta", 3); state.onSaveCheque(); }, {-2}, {}},
+      {"another new cheque",
+       [&] {
+         nowMs += 1000;
+         state.onResetForm();
+         typeCheque(state, "Beta", 3);
+         state.onSaveCheque();
+       },
+       {-2},
+       {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -110,8 +136,9 @@ TEST_F(AppStateRowsTest, EachOperationWritesOnlyItsRows) {
     EXPECT_EQ(state.records()[i].jsonText(), rows[i].text);
     EXPECT_EQ(state.records()[i].position, rows[i].position);
   }
-  EXPECT_EQ(R"({"id":"rec-1","payee":"Old","amount":5,"status":"cleared","date":"2026-01-01","memo":{"by":"Nimal"}})",
-            rows[2].text);
+  EXPECT_EQ(
+      R"({"id":"rec-1","payee":"Old","amount":5,"status":"cleared","date":"2026-01-01","memo":{"by":"Nimal"}})",
+      rows[2].text);
   EXPECT_EQ("cleared", rows[2].status);
   EXPECT_EQ("printed", rows[1].status);
 }
@@ -133,7 +160,8 @@ TEST_F(AppStateRowsTest, RowsThatFollowTheFirstDrawHoldBackTheRegistersOperation
   EXPECT_TRUE(store.changes.empty());
   EXPECT_EQ(std::nullopt, state.currentCheque().id);
 
-  state.addRecordRows(R"([[5,{"id":"rec-5","status":"saved","date":"2026-03-01"}],[6,{"id":"rec-6","status":"printed"}]])");
+  state.addRecordRows(
+      R"([[5,{"id":"rec-5","status":"saved","date":"2026-03-01"}],[6,{"id":"rec-6","status":"printed"}]])");
   state.setAsideRecordRows(std::vector<int64_t>{3});
   state.addRecordRows(R"([[7,{"id":"rec-7","status":"saved","date":"2026-04-01"}]])");
   EXPECT_TRUE(store.changes.empty());
@@ -158,7 +186,8 @@ TEST_F(AppStateRowsTest, RowsThatFollowTheFirstDrawHoldBackTheRegistersOperation
 // same change; text that is not a list stays where it is.
 TEST_F(AppStateRowsTest, ARegisterStillUnderTheOldKeyIsWrittenWholeOnce) {
   storeRows({{0, R"({"id":"rec-new","status":"saved"})"}});
-  (void)store.inner.set(kRecordsKey, R"([{"id":"rec-a","status":"printed"},{"id":"rec-b","extra":[1]}])");
+  (void)store.inner.set(kRecordsKey,
+                        R"([{"id":"rec-a","status":"printed"},{"id":"rec-b","extra":[1]}])");
   store.rowsFollow = true;  // the store does not move it itself
   AppState state = start();
   state.addRecordRows(recordRowsText(store.inner.recordRows()));

@@ -6,9 +6,9 @@
 #include <deque>
 #include <functional>
 
+#include "app_state_fixtures.hpp"
 #include "ledrimo/cheque/text_limits.hpp"
 #include "ledrimo/state/app_state.hpp"
-#include "app_state_fixtures.hpp"
 
 namespace ledrimo {
 namespace {
@@ -17,7 +17,9 @@ using testing_support::typeCheque;
 
 // 2026-03-05T06:30:00.000Z
 Clock fixedClock() {
-  return [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1772692200000)); };
+  return [] {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(1772692200000));
+  };
 }
 
 // A store that accepts writes at once and confirms them later, as the desktop
@@ -39,7 +41,8 @@ class TestStore final : public KeyValueStore {
   }
   std::optional<std::string> loadRecordRows() override { return inner.loadRecordRows(); }
   Status writeRecordRows(const RecordRowChange& change) override {
-    return accept(std::string(kRecordsKey), [this, change] { (void)inner.writeRecordRows(change); });
+    return accept(std::string(kRecordsKey),
+                  [this, change] { (void)inner.writeRecordRows(change); });
   }
   bool confirmsLater() const override { return answersLater; }
 
@@ -77,7 +80,8 @@ class TestStore final : public KeyValueStore {
 class AppStateSavingTest : public testing::Test {
  protected:
   AppState start() {
-    AppState state = AppState::load(store, fixedClock(), [this](std::string_view m) { console.emplace_back(m); });
+    AppState state = AppState::load(store, fixedClock(),
+                                    [this](std::string_view m) { console.emplace_back(m); });
     state.writeBackAfterStart();
     store.answerAll(state);
     return state;
@@ -126,7 +130,9 @@ TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySuccee
 
   store.refusal.clear();
   state.onRetrySave();
-  EXPECT_EQ(2u, store.queued.size());  // exactly the keys that failed, as they are now (the whole register)
+  EXPECT_EQ(
+      2u,
+      store.queued.size());  // exactly the keys that failed, as they are now (the whole register)
   store.answerAll(state);
   EXPECT_EQ("All changes saved", state.toastMessage());
   EXPECT_FALSE(state.hasUnsavedWrites());
@@ -138,7 +144,7 @@ TEST_F(AppStateSavingTest, ARefusedWriteKeepsTheChangeAndSaysSoUntilARetrySuccee
 TEST_F(AppStateSavingTest, OnlyTheLatestWriteOfAKeyDecidesWhetherItIsSaved) {
   AppState state = start();
   state.onChangeCalibration(state.calibration());  // calibration
-  state.onToggleSkipYear(false);                  // calibration again
+  state.onToggleSkipYear(false);                   // calibration again
   // The first write fails, the second one lands: nothing is unsaved.
   store.answerNext(state, "disk I/O error");
   store.answerNext(state, "");
@@ -199,11 +205,13 @@ TEST_F(AppStateSavingTest, TypedTextsStopAtTheLimitWithANotice) {
 }
 
 TEST_F(AppStateSavingTest, OverLongSavedPayeesAreSetAsideOnLoad) {
-  (void)store.inner.set(kPayeesKey, "[\"Alpha Stores\",\"" + std::string(5'000'000, 'y') + "\",\"Beta Ltd\"]");
+  (void)store.inner.set(kPayeesKey,
+                        "[\"Alpha Stores\",\"" + std::string(5'000'000, 'y') + "\",\"Beta Ltd\"]");
   AppState state = start();
   EXPECT_EQ((PayeeList{"Alpha Stores", "Beta Ltd"}), state.savedPayees());
   ASSERT_EQ(1u, console.size());
-  EXPECT_EQ("Reading cheque_desktop_payees: set aside 1 name(s) longer than 200 characters", console[0]);
+  EXPECT_EQ("Reading cheque_desktop_payees: set aside 1 name(s) longer than 200 characters",
+            console[0]);
 }
 
 }  // namespace

@@ -59,9 +59,8 @@ class AppStateTest : public testing::Test {
     tzset();
   }
   AppState start() {
-    AppState state = AppState::load(store, time.clock(), [this](std::string_view m) {
-      console.emplace_back(m);
-    });
+    AppState state = AppState::load(store, time.clock(),
+                                    [this](std::string_view m) { console.emplace_back(m); });
     state.writeBackAfterStart();
     return state;
   }
@@ -128,8 +127,8 @@ TEST_F(AppStateTest, AnOldTemplateListIsRepairedOnceAndEditsSurviveRestarts) {
 // register's one element moves into a row as it is and is never touched.
 TEST_F(AppStateTest, StoredValuesNestedTooDeeplyFallBackToTheirDefaults) {
   const std::string deepList = std::string(200000, '[') + std::string(200000, ']');
-  const std::string deepObject = R"({"a":)" + std::string(200000, '[') +
-                                 std::string(200000, ']') + "}";
+  const std::string deepObject =
+      R"({"a":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
   for (const std::string_view key : {kTemplatesKey, kRecordsKey, kPayeesKey}) {
     (void)store.inner.set(key, deepList);
   }
@@ -319,7 +318,8 @@ TEST_F(AppStateTest, LoadingARecordWhoseTemplateIsGone) {
 TEST_F(AppStateTest, AutomaticWordsFollowTheAmountTypedWordsStay) {
   AppState state = start();
   typeCheque(state, "Alpha Stores", 2500);
-  EXPECT_EQ("Two Thousand Five Hundred Rupees and Zero Cents Only", state.currentCheque().amountInWords);
+  EXPECT_EQ("Two Thousand Five Hundred Rupees and Zero Cents Only",
+            state.currentCheque().amountInWords);
   typeCheque(state, "Alpha Stores", std::nullopt);
   EXPECT_EQ("", state.currentCheque().amountInWords);
 
@@ -342,7 +342,8 @@ TEST_F(AppStateTest, AutomaticWordsFollowTheAmountTypedWordsStay) {
   CalibrationSettings calibration = state.calibration();
   calibration["numberingScale"] = "indian";
   state.onChangeCalibration(calibration);
-  EXPECT_EQ("One Lakh Fifty Thousand Rupees and Zero Cents Only", state.currentCheque().amountInWords);
+  EXPECT_EQ("One Lakh Fifty Thousand Rupees and Zero Cents Only",
+            state.currentCheque().amountInWords);
   ChequeData edited = state.currentCheque();
   edited.amountInWords = "edited without a new amount";
   state.onChange(edited);
@@ -386,7 +387,8 @@ TEST_F(AppStateTest, ANewChequeForADateLeavesTheLoadedRecordAlone) {
 
   state.onOpenCalendar();
   state.onCreateForDate("2026-04-01");
-  EXPECT_EQ(std::nullopt, state.pendingFormReplacement()) << "a saved form is replaced without asking";
+  EXPECT_EQ(std::nullopt, state.pendingFormReplacement())
+      << "a saved form is replaced without asking";
   const ChequeData fresh = state.currentCheque();
   EXPECT_EQ(std::nullopt, fresh.id);
   EXPECT_EQ("2026-04-01", fresh.date);
@@ -528,7 +530,8 @@ TEST_F(AppStateTest, FailedWritesAreLoggedAndTheStateKeepsTheChange) {
   EXPECT_EQ(1u, state.records().size());
   EXPECT_EQ("[]", store.registerText());
   ASSERT_FALSE(console.empty());
-  EXPECT_NE(std::string::npos, console[0].find("Saving cheque_desktop_records failed: quota exceeded"));
+  EXPECT_NE(std::string::npos,
+            console[0].find("Saving cheque_desktop_records failed: quota exceeded"));
   store.failing = false;
   state.onUpdateRecordStatus(*state.currentCheque().id, RecordStatus::Cleared);
   EXPECT_EQ("Status updated to cleared", state.toastMessage());

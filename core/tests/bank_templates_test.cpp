@@ -32,8 +32,8 @@ TEST(BankTemplateEntries, HoldsTheEighteenRowsInOrder) {
        "/bank-templates/PAN ASIA.jpeg"},
       {"public", "Public Bank", "Public Bank", "PUBLIC BANK.jpeg",
        "/bank-templates/PUBLIC BANK.jpeg"},
-      {"standard-chartered", "Standard Chartered", "Standard Chartered",
-       "Standard Chartered.jpeg", "/bank-templates/Standard Chartered.jpeg"},
+      {"standard-chartered", "Standard Chartered", "Standard Chartered", "Standard Chartered.jpeg",
+       "/bank-templates/Standard Chartered.jpeg"},
       {"union", "Union Bank", "Union Bank", "UNION.jpeg", "/bank-templates/UNION.jpeg"},
       {"citibank", "Citibank", "Citibank", "CITIBANK.jpeg", "/bank-templates/CITIBANK.jpeg"},
   };
@@ -54,12 +54,12 @@ TEST(BankTemplateEntries, HoldsTheEighteenRowsInOrder) {
 }
 
 TEST(IsLegacyTemplateId, KnowsTheFiveOldIds) {
-  for (const char* id : {"bank-of-ceylon-boc", "commercial-bank-sri-lanka", "sampath-bank-sri-lanka",
-                         "hatton-national-bank-hnb", "standard-1-3-a4"}) {
+  for (const char* id : {"bank-of-ceylon-boc", "commercial-bank-sri-lanka",
+                         "sampath-bank-sri-lanka", "hatton-national-bank-hnb", "standard-1-3-a4"}) {
     EXPECT_TRUE(isLegacyTemplateId(id)) << id;
   }
-  for (const char* id : {"sri-lanka-cts-standard", "", "boc", "Standard-1-3-A4",
-                         "standard-1-3-a4 ", "custom-1700000000000"}) {
+  for (const char* id : {"sri-lanka-cts-standard", "", "boc", "Standard-1-3-A4", "standard-1-3-a4 ",
+                         "custom-1700000000000"}) {
     EXPECT_FALSE(isLegacyTemplateId(id)) << id;
   }
 }

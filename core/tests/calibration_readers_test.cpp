@@ -28,8 +28,8 @@ TEST(PreviewPlacement, CarriesTheFlagsWithTheirDefaults) {
        1.25, false, false},
       {"zero scale is used as it is", freshWith(R"({"fontSizeScale":0})"), 0, true, true},
       {"null and the wrong kind take the defaults",
-       freshWith(R"({"fontSizeScale":"2","addStarProtection":null,"skipPreprintedYear":"false"})"), 1,
-       true, true},
+       freshWith(R"({"fontSizeScale":"2","addStarProtection":null,"skipPreprintedYear":"false"})"),
+       1, true, true},
       {"not an object", Json::array(), 1, true, true},
   };
   for (const Case& c : cases) {

@@ -36,9 +36,17 @@ TEST(LoadCalibration, UsesTheFreshRecordWhenNothingUsableIsStored) {
     bool problem;
   };
   const Case cases[] = {
-      {std::nullopt, false}, {"", false},         {"not json", true},  {"{\"amountX\":", true},
-      {"null", true},        {"[1,2]", true},     {"[]", true},        {"5", true},
-      {"\"text\"", true},    {"true", true},      {std::string(1000, '{'), true},
+      {std::nullopt, false},
+      {"", false},
+      {"not json", true},
+      {"{\"amountX\":", true},
+      {"null", true},
+      {"[1,2]", true},
+      {"[]", true},
+      {"5", true},
+      {"\"text\"", true},
+      {"true", true},
+      {std::string(1000, '{'), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("<absent>").substr(0, 40));
@@ -53,13 +61,12 @@ TEST(LoadCalibration, ReplacesOldPositionsAndFillsMissingKeys) {
       loadFrom(R"({"dateStartX":116.2,"dateStartY":2.8,"amountY":37})");
   EXPECT_EQ(std::nullopt, loaded.problem);
   // Stored keys keep their places; no selectedPrinter is added.
-  EXPECT_EQ(
-      R"({"horizontalOffset":0,"verticalOffset":0,"numberingScale":"western",)"
-      R"("skipPreprintedYear":true,"fontSizeScale":1,"addStarProtection":true,)"
-      R"("dateStartX":110,"dateStartY":4.5,"amountY":35.5,"feedOrientation":"landscape",)"
-      R"("feedStyle":"date-first","trayAlignment":"center","dateBoxWidth":6.3,"amountX":128,)"
-      R"("crossingX":-1,"crossingY":-1})",
-      calibrationText(loaded.value));
+  EXPECT_EQ(R"({"horizontalOffset":0,"verticalOffset":0,"numberingScale":"western",)"
+            R"("skipPreprintedYear":true,"fontSizeScale":1,"addStarProtection":true,)"
+            R"("dateStartX":110,"dateStartY":4.5,"amountY":35.5,"feedOrientation":"landscape",)"
+            R"("feedStyle":"date-first","trayAlignment":"center","dateBoxWidth":6.3,"amountX":128,)"
+            R"("crossingX":-1,"crossingY":-1})",
+            calibrationText(loaded.value));
 
   // Everything stored, unknown keys included, is kept where no rule applies.
   const std::string everything =
@@ -175,9 +182,11 @@ TEST(CalibrationWrites, FollowTheSavedTemplate) {
 }
 
 TEST(CalibrationWrites, ResetAndSkipYearChangeOnlyTheirKeys) {
-  CalibrationSettings calibration = loadFrom(
-      R"({"horizontalOffset":2,"verticalOffset":-1,"selectedPrinter":"PDFQ","feedStyle":"horizontal",)"
-      R"("trayAlignment":"left","crossingX":5,"crossingY":6,"extra":"kept"})").value;
+  CalibrationSettings calibration =
+      loadFrom(
+          R"({"horizontalOffset":2,"verticalOffset":-1,"selectedPrinter":"PDFQ","feedStyle":"horizontal",)"
+          R"("trayAlignment":"left","crossingX":5,"crossingY":6,"extra":"kept"})")
+          .value;
   CalibrationSettings expected = calibration;
   expected["dateBoxWidth"] = 6.2;
   expected["dateStartX"] = 120.5;

@@ -39,8 +39,8 @@ TEST(ParseCentAmount, AcceptsNonNegativeDecimalsWithAtMostTwoPlaces) {
   EXPECT_EQ((CentAmount{false, "7", 0}), parseCentAmount("007"));
   EXPECT_EQ((CentAmount{false, "123456789012345678901234567890", 1}),
             parseCentAmount("123456789012345678901234567890.01"));
-  for (const char* bad : {"", "-1", "1.234", "1.", ".5", "1,000", "abc", "1e5", " 1", "1 ",
-                          "+1", "0x10", "1.2.3"}) {
+  for (const char* bad :
+       {"", "-1", "1.234", "1.", ".5", "1,000", "abc", "1e5", " 1", "1 ", "+1", "0x10", "1.2.3"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(std::nullopt, parseCentAmount(bad));
   }

@@ -76,8 +76,8 @@ TEST(ChequeDataJson, WritesMembersInOrderAndReadsThemBack) {
 }
 
 TEST(ChequeDataJson, UnreadableMembersTakeTheirDefaults) {
-  const ChequeData cheque = chequeDataFromJson(Json::parse(
-      R"({"id":7,"bankId":"boc","chequeType":"diagonal","amount":"12","payee":null})"));
+  const ChequeData cheque = chequeDataFromJson(
+      Json::parse(R"({"id":7,"bankId":"boc","chequeType":"diagonal","amount":"12","payee":null})"));
   EXPECT_EQ(std::nullopt, cheque.id);
   EXPECT_EQ("boc", cheque.bankId);
   // A crossing given but unknown crosses with the strokes only.

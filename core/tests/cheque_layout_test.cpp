@@ -33,8 +33,8 @@ struct Line {
 };
 std::vector<Line> flatLines(const ChequeLayout& layout) {
   std::vector<Line> lines;
-  for (const LaidField* field : {&layout.date.field, &layout.payee, &layout.amountInWords,
-                                 &layout.amount}) {
+  for (const LaidField* field :
+       {&layout.date.field, &layout.payee, &layout.amountInWords, &layout.amount}) {
     for (const LaidText& text : field->lines) lines.push_back({text, field->fontSizeMm});
   }
   return lines;
@@ -66,8 +66,8 @@ TEST(ChequeLayout, IsWhereThePdfPrintsEveryTextWithAndWithoutTheShift) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ChequeLayout printed = chequeLayout(longCheque(), c.chequeTemplate, c.calibration,
-                                              PrintShift::Applied);
+    const ChequeLayout printed =
+        chequeLayout(longCheque(), c.chequeTemplate, c.calibration, PrintShift::Applied);
     Result<PrintDocument> pdf = renderChequePdf(longCheque(), c.chequeTemplate, c.calibration);
     ASSERT_TRUE(pdf.ok());
     const ReadBack back = readBack(folder, pdf.value());
@@ -84,8 +84,8 @@ TEST(ChequeLayout, IsWhereThePdfPrintsEveryTextWithAndWithoutTheShift) {
       const PdfWord* word = nullptr;
       for (const PdfWord& candidate : back.words) {
         if (candidate.text == first && near(line.text.startXMm, candidate.xMin) &&
-            (!helvetica || near(line.text.baselineMm,
-                                candidate.yMin + kHelveticaAscent * line.fontSizeMm))) {
+            (!helvetica ||
+             near(line.text.baselineMm, candidate.yMin + kHelveticaAscent * line.fontSizeMm))) {
           word = &candidate;
         }
       }
@@ -97,14 +97,14 @@ TEST(ChequeLayout, IsWhereThePdfPrintsEveryTextWithAndWithoutTheShift) {
     // The words break where the page breaks them.
     const LaidField& words = printed.amountInWords;
     EXPECT_EQ(words.lines[0].text,
-              joined(wordsWithTop(back.words, words.lines[0].baselineMm -
-                                                  kHelveticaAscent * words.fontSizeMm)));
+              joined(wordsWithTop(
+                  back.words, words.lines[0].baselineMm - kHelveticaAscent * words.fontSizeMm)));
     EXPECT_EQ(words.lines[1].text,
-              joined(wordsWithTop(back.words, words.lines[1].baselineMm -
-                                                  kHelveticaAscent * words.fontSizeMm)));
+              joined(wordsWithTop(
+                  back.words, words.lines[1].baselineMm - kHelveticaAscent * words.fontSizeMm)));
 
-    const ChequeLayout shown = chequeLayout(longCheque(), c.chequeTemplate, c.calibration,
-                                            PrintShift::Omitted);
+    const ChequeLayout shown =
+        chequeLayout(longCheque(), c.chequeTemplate, c.calibration, PrintShift::Omitted);
     ASSERT_TRUE(shown.crossing && printed.crossing);
     EXPECT_NEAR(printed.crossing->xMm - c.h, shown.crossing->xMm, 1e-9);
     EXPECT_NEAR(printed.crossing->yMm - c.v, shown.crossing->yMm, 1e-9);
@@ -135,15 +135,15 @@ TEST(ChequeLayout, ShowsTheTemplatesPositionsNotTheCalibrationsScreenPositions) 
   ASSERT_TRUE(shown.crossing);
   EXPECT_EQ(2.5, shown.crossing->xMm);
   EXPECT_EQ(0, shown.crossing->yMm);
-  const ChequeLayout reset = chequeLayout(longCheque(), defaultTemplate(),
-                                          calibrationAfterTemplateReset(freshCalibration()),
-                                          PrintShift::Omitted);
+  const ChequeLayout reset =
+      chequeLayout(longCheque(), defaultTemplate(),
+                   calibrationAfterTemplateReset(freshCalibration()), PrintShift::Omitted);
   EXPECT_EQ(6.5, reset.date.field.yMm);
 
   ChequeData notCrossed = longCheque();
   notCrossed.chequeType = ChequeType::NotCrossed;
-  EXPECT_FALSE(
-      chequeLayout(notCrossed, defaultTemplate(), freshCalibration(), PrintShift::Omitted).crossing);
+  EXPECT_FALSE(chequeLayout(notCrossed, defaultTemplate(), freshCalibration(), PrintShift::Omitted)
+                   .crossing);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ std::string dump(const ChequeRecord& record) { return record.jsonText(); }
 
 RecordList olderRecords() {
   RecordList records = {
-      asRecord(Json{{"id", "rec-1"}, {"status", "saved"}, {"createdAt", "2025-01-01T00:00:00.000Z"}}),
+      asRecord(
+          Json{{"id", "rec-1"}, {"status", "saved"}, {"createdAt", "2025-01-01T00:00:00.000Z"}}),
       asRecord(
           Json{{"id", "rec-2"}, {"status", "printed"}, {"printedAt", "2025-02-01T00:00:00.000Z"}})};
   records[1].position = 1;
@@ -70,11 +71,11 @@ TEST(IsoInstantText, IsUtcWithMilliseconds) {
   const std::pair<int64_t, std::string_view> cases[] = {
       {0, "1970-01-01T00:00:00.000Z"},
       {kFirstMs, kFirstText},
-      {1709251199999, "2024-02-29T23:59:59.999Z"},    // leap day
-      {1798761599999, "2026-12-31T23:59:59.999Z"},    // year boundary
+      {1709251199999, "2024-02-29T23:59:59.999Z"},  // leap day
+      {1798761599999, "2026-12-31T23:59:59.999Z"},  // year boundary
       {1798761600000, "2027-01-01T00:00:00.000Z"},
-      {-1, "1969-12-31T23:59:59.999Z"},               // before 1970, floored
-      {4107542399000, "2100-02-28T23:59:59.000Z"},    // 2100 is no leap year
+      {-1, "1969-12-31T23:59:59.999Z"},             // before 1970, floored
+      {4107542399000, "2100-02-28T23:59:59.000Z"},  // 2100 is no leap year
       {4107542400000, "2100-03-01T00:00:00.000Z"},
   };
   for (const auto& [ms, text] : cases) EXPECT_EQ(text, isoInstantText(atMs(ms))) << ms;
@@ -209,15 +210,15 @@ TEST(RecordCheque, SavingAgainReplacesInPlaceKeepingCreatedAt) {
 }
 
 TEST(RecordCheque, PrintingSetsPrintedAtOnceAndKeepsCreatedAt) {
-  const auto saved = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Saved,
-                                  atMs(kFirstMs));
+  const auto saved =
+      recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Saved, atMs(kFirstMs));
   ASSERT_TRUE(saved);
   EXPECT_FALSE(saved->records[0].printedAt());
 
   ChequeData linked = electricityCheque();
   linked.id = saved->id;
-  const auto printed = recordCheque(saved->records, linked, bocTemplate(), RecordStatus::Printed,
-                                    atMs(kLaterMs));
+  const auto printed =
+      recordCheque(saved->records, linked, bocTemplate(), RecordStatus::Printed, atMs(kLaterMs));
   ASSERT_TRUE(printed);
   EXPECT_TRUE(printed->replaced);
   ASSERT_EQ(1u, printed->records.size());
@@ -230,16 +231,16 @@ TEST(RecordCheque, PrintingSetsPrintedAtOnceAndKeepsCreatedAt) {
             dump(record).substr(dump(record).find(R"("status")")));
 
   // A first print writes the same instant as createdAt and printedAt.
-  const auto fresh = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed,
-                                  atMs(kLaterMs));
+  const auto fresh =
+      recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed, atMs(kLaterMs));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(kLaterText, fresh->records[0].createdAt());
   EXPECT_EQ(kLaterText, fresh->records[0].printedAt());
 }
 
 TEST(RecordCheque, PrintedAtSurvivesStatusChangesUntilTheChequeIsSavedAgain) {
-  const auto printed = recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed,
-                                    atMs(kFirstMs));
+  const auto printed =
+      recordCheque({}, electricityCheque(), bocTemplate(), RecordStatus::Printed, atMs(kFirstMs));
   ASSERT_TRUE(printed);
   const std::string id = printed->id;
 

@@ -86,13 +86,13 @@ TEST(DateFieldText, ShowsTheTypedTextWhileItReadsAsTheDate) {
     const char* shown;
   };
   const FieldCase cases[] = {
-      {"", "2027-03-05", "05/03/2027"},           // a date set elsewhere (start, picker, record)
-      {"5/3/2027", "2027-03-05", "5/3/2027"},     // as typed
+      {"", "2027-03-05", "05/03/2027"},        // a date set elsewhere (start, picker, record)
+      {"5/3/2027", "2027-03-05", "5/3/2027"},  // as typed
       {" 5/3/2027 ", "2027-03-05", "5/3/2027"},
-      {"5/3/2027", "2027-03-06", "06/03/2027"},   // the date moved on elsewhere
-      {"31/02/2027", "2027-03-05", "05/03/2027"}, // a refused text never stands for a date
-      {"05/03/2027", "", ""},                     // cleared
-      {"", "2025/1/3", "2025/1/3"},               // a stored text that is no date, as it is
+      {"5/3/2027", "2027-03-06", "06/03/2027"},    // the date moved on elsewhere
+      {"31/02/2027", "2027-03-05", "05/03/2027"},  // a refused text never stands for a date
+      {"05/03/2027", "", ""},                      // cleared
+      {"", "2025/1/3", "2025/1/3"},                // a stored text that is no date, as it is
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.typed);

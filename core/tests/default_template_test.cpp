@@ -30,9 +30,10 @@ TEST(DefaultTemplate, IsStoredExactly) {
 TEST(TemplatesText, WritesEveryTemplateInOrderAndNeverFails) {
   const TemplateList templates = {Json{{"id", "a"}, {"name", "Am\xC4\x81na \xE2\x98\x85"}},
                                   Json{{"id", "b"}, {"name", "bad \xFF byte"}, {"width", 200.5}}};
-  EXPECT_EQ("{\"formatVersion\":2,\"templates\":[{\"id\":\"a\",\"name\":\"Am\xC4\x81na \xE2\x98\x85\"},"
-            "{\"id\":\"b\",\"name\":\"bad \xEF\xBF\xBD byte\",\"width\":200.5}]}",
-            templatesText(templates));
+  EXPECT_EQ(
+      "{\"formatVersion\":2,\"templates\":[{\"id\":\"a\",\"name\":\"Am\xC4\x81na \xE2\x98\x85\"},"
+      "{\"id\":\"b\",\"name\":\"bad \xEF\xBF\xBD byte\",\"width\":200.5}]}",
+      templatesText(templates));
   EXPECT_EQ(R"({"formatVersion":2,"templates":[]})", templatesText(TemplateList{}));
 }
 

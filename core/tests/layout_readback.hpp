@@ -138,26 +138,15 @@ inline std::string literalString(std::string_view content, size_t& i) {
     if (c == '\\' && i < content.size()) {
       const char e = content[i++];
       switch (e) {
-        case 'n':
-          text += '\n';
-          break;
-        case 'r':
-          text += '\r';
-          break;
-        case 't':
-          text += '\t';
-          break;
-        case 'b':
-          text += '\b';
-          break;
-        case 'f':
-          text += '\f';
-          break;
+        case 'n': text += '\n'; break;
+        case 'r': text += '\r'; break;
+        case 't': text += '\t'; break;
+        case 'b': text += '\b'; break;
+        case 'f': text += '\f'; break;
         case '\r':
           if (i < content.size() && content[i] == '\n') ++i;
           break;
-        case '\n':
-          break;
+        case '\n': break;
         default:
           if (e >= '0' && e <= '7') {
             int value = e - '0';

@@ -187,9 +187,11 @@ TEST(PdfDocument, NumberThatIsNotFiniteFailsTheDocumentNamingTheCall) {
       {[](PdfDocument& d) { d.line(0, 0, kInfinity, 1); }, "line end x is not a finite number"},
       {[](PdfDocument& d) { d.rectOutline(0, 0, 10, kNaN); },
        "rectangle height is not a finite number"},
-      {[](PdfDocument& d) { d.setFont(Font::Helvetica, kNaN); }, "font size is not a finite number"},
+      {[](PdfDocument& d) { d.setFont(Font::Helvetica, kNaN); },
+       "font size is not a finite number"},
       {[](PdfDocument& d) { d.text("x", kNaN, 0); }, "text position x is not a finite number"},
-      {[](PdfDocument& d) { d.text("x", 0, -kInfinity); }, "text position y is not a finite number"},
+      {[](PdfDocument& d) { d.text("x", 0, -kInfinity); },
+       "text position y is not a finite number"},
       {[](PdfDocument& d) { d.text("x", 0, 0, Align::Left, Anchor::Top, kNaN); },
        "text angle is not a finite number"},
       {[](PdfDocument& d) { (void)d.splitTextToSize("x y", kNaN); },
@@ -256,9 +258,9 @@ TEST(PdfDocument, ColoursScaleFrom255AndClamp) {
     document.setStrokeColor(c.color);
     document.setTextColor(c.color);
     const std::string content = contentStream(finished(document));
-    EXPECT_EQ(std::string(c.stroke) + "\n" + std::string(c.stroke, std::strlen(c.stroke) - 2) +
-                  "rg\n",
-              content);
+    EXPECT_EQ(
+        std::string(c.stroke) + "\n" + std::string(c.stroke, std::strlen(c.stroke) - 2) + "rg\n",
+        content);
   }
 }
 

@@ -50,7 +50,8 @@ namespace detail {
 inline double attribute(std::string_view tag, std::string_view name) {
   const std::string key = " " + std::string(name) + "=\"";
   const size_t start = tag.find(key);
-  if (start == std::string_view::npos) throw std::runtime_error("no " + key + " in " + std::string(tag));
+  if (start == std::string_view::npos)
+    throw std::runtime_error("no " + key + " in " + std::string(tag));
   const char* first = tag.data() + start + key.size();
   double value = 0;
   // from_chars ignores the locale, which some tests switch.
@@ -92,11 +93,10 @@ inline std::vector<Word> readWords(const std::vector<uint8_t>& pdf) {
     const size_t tagEnd = html.find('>', open);
     const size_t close = html.find("</word>", tagEnd);
     const std::string_view tag = html.substr(open, tagEnd - open);
-    words.push_back({detail::unescapeHtml(html.substr(tagEnd + 1, close - tagEnd - 1)),
-                     detail::attribute(tag, "xMin") / kPtPerMm,
-                     detail::attribute(tag, "yMin") / kPtPerMm,
-                     detail::attribute(tag, "xMax") / kPtPerMm,
-                     detail::attribute(tag, "yMax") / kPtPerMm});
+    words.push_back(
+        {detail::unescapeHtml(html.substr(tagEnd + 1, close - tagEnd - 1)),
+         detail::attribute(tag, "xMin") / kPtPerMm, detail::attribute(tag, "yMin") / kPtPerMm,
+         detail::attribute(tag, "xMax") / kPtPerMm, detail::attribute(tag, "yMax") / kPtPerMm});
   }
   return words;
 }

@@ -111,8 +111,7 @@ TEST(PdfTextPosition, AnchorsAndAlignmentsPlaceTheBaselineAndStart) {
       {"1,234.50", Font::Helvetica, 11, 125, 38, Align::Left, Anchor::Top, 3892, 125,
        38 + 0.85 * f11},
       // Off the cheque's top edge, as the crossing's default origin can be.
-      {"Edge", Font::Helvetica, 11, 5, 0.5, Align::Left, Anchor::Middle, 2335, 5,
-       0.5 + 0.35 * f11},
+      {"Edge", Font::Helvetica, 11, 5, 0.5, Align::Left, Anchor::Middle, 2335, 5, 0.5 + 0.35 * f11},
   };
   for (const Case& c : cases) {
     PdfDocument document;
@@ -187,8 +186,8 @@ TEST(PdfTextPosition, SlantedTextRisesAlongItsBaseline) {
       const double along = measure.textWidthMm(text.substr(0, at));
       const double originX = start.x + along * std::cos(radians);
       const double originY = start.y - along * std::sin(radians);
-      onBaseline = std::abs(word.xMin - originX) < 0.02 &&
-                   std::abs(word.yMax - descentMm - originY) < 0.02;
+      onBaseline =
+          std::abs(word.xMin - originX) < 0.02 && std::abs(word.yMax - descentMm - originY) < 0.02;
     }
     EXPECT_TRUE(onBaseline) << word.text << " at " << word.xMin << ", " << word.yMax;
   }
@@ -200,18 +199,33 @@ TEST(PdfTextPosition, ConcatenatedMatrixCarriesTheFrameOntoTheSheet) {
   struct Case {
     const char* feed;
     double a, b, c, d, e, f;
-    Vec lands;            // where (18, 20.5) lands on the sheet
-    Vec frameX, frameY;   // the frame's axes on the sheet
+    Vec lands;           // where (18, 20.5) lands on the sheet
+    Vec frameX, frameY;  // the frame's axes on the sheet
   };
   const Case cases[] = {
       {"horizontal, centred", 1, 0, 0, 1, 15 * k, 0, {33, 20.5}, kRight, kDown},
       {"horizontal, right", 1, 0, 0, 1, 30 * k, 0, {48, 20.5}, kRight, kDown},
-      {"date first, centred", 0, 1, -1, 0, (297 + 60) * k, (297 - 180) * k, {80.5, 162}, kUp,
+      {"date first, centred",
+       0,
+       1,
+       -1,
+       0,
+       (297 + 60) * k,
+       (297 - 180) * k,
+       {80.5, 162},
+       kUp,
        kRight},
-      {"date first, right", 0, 1, -1, 0, (297 + 120) * k, (297 - 180) * k, {140.5, 162}, kUp,
+      {"date first, right",
+       0,
+       1,
+       -1,
+       0,
+       (297 + 120) * k,
+       (297 - 180) * k,
+       {140.5, 162},
+       kUp,
        kRight},
-      {"logo first, centred", 0, -1, 1, 0, (60 + 90 - 297) * k, 297 * k, {129.5, 18}, kDown,
-       kLeft},
+      {"logo first, centred", 0, -1, 1, 0, (60 + 90 - 297) * k, 297 * k, {129.5, 18}, kDown, kLeft},
   };
   constexpr double kSizePt = 12.5;
   const double drop = 0.85 * kSizePt / k;
@@ -226,8 +240,7 @@ TEST(PdfTextPosition, ConcatenatedMatrixCarriesTheFrameOntoTheSheet) {
     ASSERT_NE(nullptr, word) << c.feed;
     const Vec start{c.lands.x + drop * c.frameY.x, c.lands.y + drop * c.frameY.y};
     const Vec up{-c.frameY.x, -c.frameY.y};
-    expectBox(expectedBox(start, c.frameX, up, advanceMm, Font::Helvetica, kSizePt), *word,
-              c.feed);
+    expectBox(expectedBox(start, c.frameX, up, advanceMm, Font::Helvetica, kSizePt), *word, c.feed);
   }
 }
 

@@ -65,7 +65,8 @@ TEST(PdfTextSplit, AmountInWordsFillsNinetyMillimetreLines) {
         "Only **"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.lines, split(Font::Helvetica, c.sizePt, c.text, 90)) << c.text << " at " << c.sizePt;
+    EXPECT_EQ(c.lines, split(Font::Helvetica, c.sizePt, c.text, 90))
+        << c.text << " at " << c.sizePt;
   }
 }
 
@@ -135,7 +136,7 @@ TEST(PdfTextSplit, KerningInsideAWordCountsWhenSplitting) {
     Lines lines;
   };
   const Case cases[] = {
-      {"AV AV", 2 * 1264 + 278, {"AV AV"}},       // fits only because of the kerning
+      {"AV AV", 2 * 1264 + 278, {"AV AV"}},  // fits only because of the kerning
       {"AV AV", 2 * 1264 + 278 - 1, {"AV", "AV"}},
       {"To To", 2 * 1047 + 278, {"To To"}},
       {"To To", 2 * 1047 + 277, {"To", "To"}},
@@ -179,10 +180,8 @@ TEST(PdfTextSplit, WidthFollowsTheFontAndSize) {
     int units;
   };
   const Case cases[] = {
-      {Font::Helvetica, 10, "A", 667},
-      {Font::HelveticaBold, 10, "A", 722},
-      {Font::CourierBold, 10, "Ai€", 1800},
-      {Font::Helvetica, 20, "€", 2 * 556},
+      {Font::Helvetica, 10, "A", 667},      {Font::HelveticaBold, 10, "A", 722},
+      {Font::CourierBold, 10, "Ai€", 1800}, {Font::Helvetica, 20, "€", 2 * 556},
       {Font::Helvetica, 10, "", 0},
   };
   for (const Case& c : cases) {

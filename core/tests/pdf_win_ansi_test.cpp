@@ -33,13 +33,21 @@ TEST(PdfWinAnsi, PrintsWinAnsiCharactersAndReplacesTheRest) {
   };
   const Case cases[] = {
       {"Café Noël", "Caf\xE9 No\xEBl", "Café Noël", {}},
-      {"€ 5×3 ÷ ½", "\x80 5\xD7" "3 \xF7 \xBD", "€ 5×3 ÷ ½", {}},
+      {"€ 5×3 ÷ ½",
+       "\x80 5\xD7"
+       "3 \xF7 \xBD",
+       "€ 5×3 ÷ ½",
+       {}},
       {"“Sri” – Lanka…", "\x93Sri\x94 \x96 Lanka\x85", "“Sri” – Lanka…", {}},
       // Han and symbols are in none of the fonts.
       {"中文", "??", "??", {"中", "文"}},
       {"\u2713 Lanka 中", "? Lanka ?", "? Lanka ?", {"\u2713", "中"}},
       // Bytes that are not UTF-8 print as "?" and are reported as U+FFFD.
-      {"A\xFF" "B\xC3", "A?B?", "A?B?", {"\xEF\xBF\xBD"}},
+      {"A\xFF"
+       "B\xC3",
+       "A?B?",
+       "A?B?",
+       {"\xEF\xBF\xBD"}},
       {"Tab\there", "Tab?here", "Tab?here", {"\t"}},
       {"😀", "?", "?", {"😀"}},
   };
@@ -51,7 +59,8 @@ TEST(PdfWinAnsi, PrintsWinAnsiCharactersAndReplacesTheRest) {
     const auto bytes = document.bytes();
     ASSERT_TRUE(bytes.ok()) << bytes.error();
     const std::string content = testing::contentStream(bytes.value());
-    EXPECT_NE(std::string::npos, content.find("(" + c.written + ") Tj")) << c.text << "\n" << content;
+    EXPECT_NE(std::string::npos, content.find("(" + c.written + ") Tj")) << c.text << "\n"
+                                                                         << content;
     EXPECT_EQ(c.shown, readBack(bytes.value())) << c.text;
   }
 }

@@ -23,7 +23,9 @@ namespace {
 
 using namespace testing_support;
 
-const std::string kSinhala = "ශ්‍රී ලංකා ටෙලිකොම්";  // with a zero-width joiner in ශ්‍රී
+const std::string kSinhala =
+    "ශ්‍රී ලංකා ටෙලිකොම්";  // with a zero-width joiner in
+                                                              // ශ්‍රී
 const std::string kTamil = "இலங்கை வங்கி";
 const std::string kLatin = "Am\u0101na Bank";
 
@@ -44,7 +46,8 @@ std::vector<uint8_t> chequeBytes(const ChequeData& cheque, const CalibrationSett
 }
 
 std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\f' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\f' || text.back() == ' '))
+    text.pop_back();
   return text;
 }
 
@@ -101,7 +104,8 @@ TEST(PrintScripts, ALatin1ChequePrintsByteForByteAsBefore) {
   cheque.amountInWords = "One Thousand Two Hundred Thirty Four Rupees and Fifty Cents Only";
   std::ifstream in(LEDRIMO_TEST_FIXTURES "/latin1_cheque.pdf", std::ios::binary);
   ASSERT_TRUE(in) << "missing fixture";
-  const std::vector<uint8_t> before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> before{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
   EXPECT_EQ(before, chequeBytes(cheque, freshCalibration()));
 }
 
@@ -148,7 +152,8 @@ std::vector<std::vector<PlacedGlyph>> embeddedRuns(const std::string& content,
 
 // Glyph ids and advances as Debian's own HarfBuzz (hb-shape) gives them.
 std::vector<PlacedGlyph> shapedByHarfBuzz(const std::string& fontPath, const std::string& text) {
-  const ProgramRun run = runProgram({"hb-shape", "--no-glyph-names", "--no-clusters", fontPath, text});
+  const ProgramRun run =
+      runProgram({"hb-shape", "--no-glyph-names", "--no-clusters", fontPath, text});
   EXPECT_EQ(0, run.status) << run.err;
   std::vector<PlacedGlyph> glyphs;
   double pen = 0;
@@ -191,7 +196,8 @@ TEST(PrintScripts, SinhalaIsShapedAsHarfBuzzShapesIt) {
       embeddedRuns(pdf::testing::contentStream(bytes.value()), widths);
 
   const std::string font = "/usr/share/fonts/truetype/noto/NotoSansSinhala-Regular.ttf";
-  const std::vector<std::string> words = {"ශ්‍රී", "ලංකා", "ටෙලිකොම්"};  // spaces print in Helvetica
+  const std::vector<std::string> words = {"ශ්‍රී", "ලංකා",
+                                          "ටෙලිකොම්"};  // spaces print in Helvetica
   ASSERT_EQ(words.size(), drawn.size());
   for (size_t i = 0; i < words.size(); ++i) {
     SCOPED_TRACE(words[i]);
@@ -216,8 +222,9 @@ TEST(PrintScripts, LinesSplitAndCentreByShapedWidths) {
   // hb-shape's advances for ශ්‍රී, at 12 pt.
   double advance = 0;
   {
-    const ProgramRun run = runProgram({"hb-shape", "--no-glyph-names", "--no-clusters",
-                                       "/usr/share/fonts/truetype/noto/NotoSansSinhala-Regular.ttf", sri});
+    const ProgramRun run =
+        runProgram({"hb-shape", "--no-glyph-names", "--no-clusters",
+                    "/usr/share/fonts/truetype/noto/NotoSansSinhala-Regular.ttf", sri});
     std::istringstream list(run.out.substr(1, run.out.find(']') - 1));
     std::string item;
     while (std::getline(list, item, '|')) advance += std::stod(item.substr(item.find('+') + 1));
@@ -232,7 +239,8 @@ TEST(PrintScripts, LinesSplitAndCentreByShapedWidths) {
     EXPECT_EQ(sri, line);
   }
   // Centred text is centred on its shaped width.
-  const pdf::PdfDocument::TextOrigin origin = document.textOrigin(sri + " Lanka", 100, 20, pdf::Align::Center);
+  const pdf::PdfDocument::TextOrigin origin =
+      document.textOrigin(sri + " Lanka", 100, 20, pdf::Align::Center);
   EXPECT_NEAR(100 - (sriMm + document.textWidthMm(" Lanka")) / 2, origin.xMm, 1e-9);
 }
 
@@ -270,8 +278,9 @@ TEST(PrintFonts, NamesTheFontsATextNeedsAndChecksWhatItIsGiven) {
   altered[altered.size() / 2] ^= 1;
   const Status different = pdf::provideFontFile("NotoSansTamil-Bold.ttf", altered);
   ASSERT_FALSE(different.ok());
-  EXPECT_EQ("the print font NotoSansTamil-Bold.ttf differs from the one this program was built with",
-            different.error());
+  EXPECT_EQ(
+      "the print font NotoSansTamil-Bold.ttf differs from the one this program was built with",
+      different.error());
   EXPECT_EQ(std::vector<std::string>{"NotoSansTamil-Bold.ttf"}, pdf::fontFilesNeeded(texts));
 
   EXPECT_TRUE(pdf::provideFontFile("NotoSansTamil-Bold.ttf", bytes).ok());

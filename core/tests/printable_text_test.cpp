@@ -44,22 +44,29 @@ TEST(UnprintableText, TheChequeReportsEachFieldAndTheNoticeNamesThem) {
       {"Café Noël € 5×3", words, {}, std::nullopt},
       // Latin beyond WinAnsi, Sinhala and Tamil print in the embedded fonts.
       {"Am\u0101na Bank \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0B87", words, {}, std::nullopt},
-      {"\u4E2D Bank", words, {{PrintedField::Payee, {"\u4E2D"}}},
+      {"\u4E2D Bank",
+       words,
+       {{PrintedField::Payee, {"\u4E2D"}}},
        "Cannot print: the payee holds \"\u4E2D\", which no print font can draw. Replace it and "
        "try again."},
       // Each character once per field, also when the words come apart into
       // several lines; both fields named.
-      {"\u2713 Paid", "Rupees \u2713 " + std::string(120, 'x') + " \u0DC1 \u4E2D \u2713",
+      {"\u2713 Paid",
+       "Rupees \u2713 " + std::string(120, 'x') + " \u0DC1 \u4E2D \u2713",
        {{PrintedField::Payee, {"\u2713"}}, {PrintedField::AmountInWords, {"\u2713", "\u4E2D"}}},
        "Cannot print: the payee holds \"\u2713\" and the amount in words holds \"\u2713\", "
        "\"\u4E2D\", which no print font can draw. Replace them and try again."},
       // Characters that cannot be seen are named by their code.
-      {"A\tB\u2060C", words, {{PrintedField::Payee, {"\t", "\u2060"}}},
+      {"A\tB\u2060C",
+       words,
+       {{PrintedField::Payee, {"\t", "\u2060"}}},
        "Cannot print: the payee holds U+0009, U+2060, which no print font can draw. Replace "
        "them and try again."},
       // A line break in the words starts a new line; it is not printed.
       {"ABC", "One Thousand\r\nRupees Only", {}, std::nullopt},
-      {"ABC\xFF", words, {{PrintedField::Payee, {"\xEF\xBF\xBD"}}},
+      {"ABC\xFF",
+       words,
+       {{PrintedField::Payee, {"\xEF\xBF\xBD"}}},
        "Cannot print: the payee holds \"\xEF\xBF\xBD\", which no print font can draw. Replace "
        "it and try again."},
   };
@@ -86,9 +93,10 @@ TEST(UnprintableText, TestSheetsReportTheTemplateName) {
     ASSERT_TRUE(sheet.ok());
     EXPECT_EQ((Texts{{PrintedField::TemplateName, {"\u2713", "\u4E2D"}}}),
               sheet.value().unprintableTexts);
-    EXPECT_EQ("Cannot print: the template name holds \"\u2713\", \"\u4E2D\", which no print font "
-              "can draw. Replace them and try again.",
-              unprintableNotice(sheet.value().unprintableTexts));
+    EXPECT_EQ(
+        "Cannot print: the template name holds \"\u2713\", \"\u4E2D\", which no print font "
+        "can draw. Replace them and try again.",
+        unprintableNotice(sheet.value().unprintableTexts));
   }
 }
 
@@ -100,7 +108,8 @@ TEST(UnprintableText, RunsMarkWhatThePrintCannotDraw) {
   };
   const auto runsOf = [](const Runs& runs) {
     std::string shown;
-    for (const pdf::TextRun& run : runs) shown += (run.printable ? "[" : "{") + run.text + (run.printable ? "]" : "}");
+    for (const pdf::TextRun& run : runs)
+      shown += (run.printable ? "[" : "{") + run.text + (run.printable ? "]" : "}");
     return shown;
   };
   const Case cases[] = {
@@ -111,7 +120,9 @@ TEST(UnprintableText, RunsMarkWhatThePrintCannotDraw) {
       {PrintedField::Payee, "\u2713\u4E2D\u0DC1x", {{"\u2713\u4E2D", false}, {"\u0DC1x", true}}},
       // A mark stays with the letter it sits on: no font has the pair.
       {PrintedField::Payee, "a\u20E3b", {{"a\u20E3", false}, {"b", true}}},
-      {PrintedField::AmountInWords, "One\r\nTwo \u2713\n", {{"One\r\nTwo ", true}, {"\u2713", false}, {"\n", true}}},
+      {PrintedField::AmountInWords,
+       "One\r\nTwo \u2713\n",
+       {{"One\r\nTwo ", true}, {"\u2713", false}, {"\n", true}}},
       // The payee is one line: a line break there would print as "?".
       {PrintedField::Payee, "One\nTwo", {{"One", true}, {"\n", false}, {"Two", true}}},
       {PrintedField::TemplateName, "Bank \u00D7", {{"Bank \u00D7", true}}},

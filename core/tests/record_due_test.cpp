@@ -54,9 +54,10 @@ TEST(RecordDueState, FollowsStatusThenDate) {
       {record("Cleared", "2026-03-01"), DueState::Overdue, "Overdue", "red", 0},
       // Malformed records: a missing or non-text date reads as empty text.
       {asRecord(Json{{"status", "saved"}}), DueState::Overdue, "Overdue", "red", 0},
-      {asRecord(Json{{"status", "saved"}, {"date", 20260310}}), DueState::Overdue, "Overdue", "red", 0},
-      {asRecord(Json{{"status", 3}, {"date", "2026-03-10"}}), DueState::Postdated, "Post-Dated (5d)",
-       "indigo", 5},
+      {asRecord(Json{{"status", "saved"}, {"date", 20260310}}), DueState::Overdue, "Overdue", "red",
+       0},
+      {asRecord(Json{{"status", 3}, {"date", "2026-03-10"}}), DueState::Postdated,
+       "Post-Dated (5d)", "indigo", 5},
       {asRecord(Json(nullptr)), DueState::Overdue, "Overdue", "red", 0},
       {asRecord(Json("saved")), DueState::Overdue, "Overdue", "red", 0},
   };
@@ -110,12 +111,12 @@ TEST(RecordDueState, DaysStayWholeAcrossDaylightSavingChanges) {
     int days;
   };
   const Case cases[] = {
-      {"Europe/London", 2026, 10, 24, 26, 49, 2},     // clocks go back on 25 October
+      {"Europe/London", 2026, 10, 24, 26, 49, 2},  // clocks go back on 25 October
       {"Europe/London", 2026, 10, 25, 26, 25, 1},
       {"Europe/London", 2026, 3, 28, 30, 47, 2},      // forward on 29 March
       {"America/New_York", 2026, 10, 31, 33, 49, 2},  // back on 1 November (33 → 2 Nov)
       {"America/New_York", 2026, 11, 1, 2, 25, 1},
-      {"America/New_York", 2026, 3, 7, 9, 47, 2},     // forward on 8 March
+      {"America/New_York", 2026, 3, 7, 9, 47, 2},  // forward on 8 March
   };
   for (const Case& c : cases) {
     TimeZone zone(c.zone);
@@ -144,15 +145,15 @@ TEST(RecordDueState, DatesThatAreNotRealDatesAreReadAsFarAsTheyGo) {
     const char* date;
     int days;
   } cases[] = {
-      {"2026-13-45", 301},          // month and day brought into range: 31 December
-      {"2026-04-31", 56},           // 30 April
-      {"2026-3-9", 4},              // one-digit month and day
-      {"2027", 302},                // a year alone: 1 January
-      {"2026-12", 271},             // no day: the first
-      {"2026-03-05T09:00", 1},      // the same day, still at least one
-      {"2026-03-10 and more", 5},   // whatever follows the date is ignored
-      {"next week", 1},             // nothing readable
-      {"99999999999-01-01", 1},     // a year too long to be a date
+      {"2026-13-45", 301},         // month and day brought into range: 31 December
+      {"2026-04-31", 56},          // 30 April
+      {"2026-3-9", 4},             // one-digit month and day
+      {"2027", 302},               // a year alone: 1 January
+      {"2026-12", 271},            // no day: the first
+      {"2026-03-05T09:00", 1},     // the same day, still at least one
+      {"2026-03-10 and more", 5},  // whatever follows the date is ignored
+      {"next week", 1},            // nothing readable
+      {"99999999999-01-01", 1},    // a year too long to be a date
       {"\xE2\x80\x94", 1},
   };
   for (const auto& c : cases) {
@@ -176,7 +177,7 @@ TEST(CountRecords, CountsByStatusAndDate) {
       record("printed", "2026-12-01"),
       record("cleared", "2026-02-05"),  // cleared last month: not due
       record("cancelled", "2026-01-01"),
-      record("draft", "2026-01-01"),    // not a saved status
+      record("draft", "2026-01-01"),        // not a saved status
       asRecord(Json{{"status", "saved"}}),  // missing date: due
       asRecord(Json{{"status", "saved"}, {"date", nullptr}}),
       asRecord(Json{{"status", true}, {"date", "2026-01-01"}}),

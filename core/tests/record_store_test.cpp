@@ -90,8 +90,8 @@ TEST(RecordsText, WritesCompactJson) {
   EXPECT_EQ("[{\"payee\":\"A\xEF\xBF\xBD\"}]",
             recordsText(RecordList{asRecord(Json{{"payee", "A\xFF"}})}));
   // A discarded value has no JSON form; it must not break the list.
-  EXPECT_EQ("[null,1]", recordsText(RecordList{asRecord(Json(Json::value_t::discarded)),
-                                                asRecord(Json(1))}));
+  EXPECT_EQ("[null,1]",
+            recordsText(RecordList{asRecord(Json(Json::value_t::discarded)), asRecord(Json(1))}));
 }
 
 TEST(RecordsText, RoundTripsARecordWrittenByRecordCheque) {
@@ -106,12 +106,11 @@ TEST(RecordsText, RoundTripsARecordWrittenByRecordCheque) {
                    std::chrono::system_clock::time_point(std::chrono::milliseconds(1772654400123)));
   ASSERT_TRUE(recording);
   const std::string text = recordsText(recording->records);
-  EXPECT_EQ(
-      R"([{"id":"rec-1772654400123","chequeNumber":"","bankId":"boc","bankName":"BOC",)"
-      R"("chequeType":"account_payee","date":"2026-03-10","payee":"Sri Lanka Telecom",)"
-      R"("amount":0.29,"amountInWords":"","status":"printed",)"
-      R"("createdAt":"2026-03-04T20:00:00.123Z","printedAt":"2026-03-04T20:00:00.123Z"}])",
-      text);
+  EXPECT_EQ(R"([{"id":"rec-1772654400123","chequeNumber":"","bankId":"boc","bankName":"BOC",)"
+            R"("chequeType":"account_payee","date":"2026-03-10","payee":"Sri Lanka Telecom",)"
+            R"("amount":0.29,"amountInWords":"","status":"printed",)"
+            R"("createdAt":"2026-03-04T20:00:00.123Z","printedAt":"2026-03-04T20:00:00.123Z"}])",
+            text);
   const Loaded<RecordList> loaded = loadRecords(storeWith(text));
   EXPECT_EQ(recording->records, loaded.value);
   EXPECT_EQ(cheque.amount, chequeFromRecord(loaded.value[0]).amount);

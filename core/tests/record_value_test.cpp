@@ -73,7 +73,15 @@ TEST(ChequeRecordText, EveryStoredElementRoundTripsAndReadsAsBefore) {
       R"({"status":"saved","id":"rec-1","date":"2026-01-01"})",
       R"({"id":"a","id":"b","payee":"P"})",
       // Elements that are no record at all.
-      "42", "-7", "3.25", "true", "null", R"("text")", "[]", R"([1,{"a":null}])", "{}",
+      "42",
+      "-7",
+      "3.25",
+      "true",
+      "null",
+      R"("text")",
+      "[]",
+      R"([1,{"a":null}])",
+      "{}",
       // Known members of another kind, or missing.
       R"({"id":7,"status":false,"date":20260305,"amount":"12"})",
       R"({"id":"rec-9","amount":"12"})",
@@ -119,8 +127,17 @@ TEST(ChequeRecordText, EveryStoredElementRoundTripsAndReadsAsBefore) {
 
 TEST(ChequeRecordText, RefusesTextThatIsNotJson) {
   const std::string cases[] = {
-      "", " ", "not json", "{", R"({"id":"rec-1")", R"({"id":"rec-1"} x)", R"({"id":"rec-1",})",
-      R"({"id":"a\xFF"})", R"({"id":"tab	inside"})", "[1,]", std::string(300, '[') + std::string(300, ']'),
+      "",
+      " ",
+      "not json",
+      "{",
+      R"({"id":"rec-1")",
+      R"({"id":"rec-1"} x)",
+      R"({"id":"rec-1",})",
+      R"({"id":"a\xFF"})",
+      R"({"id":"tab	inside"})",
+      "[1,]",
+      std::string(300, '[') + std::string(300, ']'),
       R"({"id":"rec-1","deep":)" + std::string(300, '[') + std::string(300, ']') + "}",
   };
   for (const std::string& stored : cases) {
@@ -148,10 +165,11 @@ TEST(ChequeRecordText, WritesTheMembersInTheirOrder) {
   members.printedAt = "p";
   members.status = RecordStatus::Printed;
   const ChequeRecord record(members);
-  EXPECT_EQ(R"({"id":"rec-1","chequeNumber":"","bankId":"boc","bankName":"BOC",)"
-            R"("chequeType":"not_crossed","date":"2026-03-10","payee":"P","amount":5.0,)"
-            R"("amountInWords":"Five Rupees Only","status":"printed","createdAt":"c","printedAt":"p"})",
-            record.jsonText());
+  EXPECT_EQ(
+      R"({"id":"rec-1","chequeNumber":"","bankId":"boc","bankName":"BOC",)"
+      R"("chequeType":"not_crossed","date":"2026-03-10","payee":"P","amount":5.0,)"
+      R"("amountInWords":"Five Rupees Only","status":"printed","createdAt":"c","printedAt":"p"})",
+      record.jsonText());
   EXPECT_EQ("", record.chequeNumber());
   EXPECT_EQ(RecordStatus::Printed, record.status());
   EXPECT_EQ(ChequeType::NotCrossed, chequeFromRecord(record).chequeType);
@@ -166,9 +184,18 @@ TEST(ChequeRecordText, WritesTheMembersInTheirOrder) {
 
 TEST(ChequeRecordText, WritesTextsAsTheJsonWriterDoes) {
   const std::string texts[] = {
-      "plain",        "quote \" backslash \\ slash /", "\b\f\n\r\t",       std::string("\0\x01\x1F\x7F", 4),
-      "ශ්‍රී லங்கா ß 😀", "A\xFF",                          "\xC0\x80 overlong", "\xED\xA0\x80 surrogate",
-      "\xF4\x90\x80\x80 past U+10FFFF", "cut \xE0\xA0",            "\xE2\x82",          "\xF0\x9F\x98",
+      "plain",
+      "quote \" backslash \\ slash /",
+      "\b\f\n\r\t",
+      std::string("\0\x01\x1F\x7F", 4),
+      "ශ්‍රී லங்கா ß 😀",
+      "A\xFF",
+      "\xC0\x80 overlong",
+      "\xED\xA0\x80 surrogate",
+      "\xF4\x90\x80\x80 past U+10FFFF",
+      "cut \xE0\xA0",
+      "\xE2\x82",
+      "\xF0\x9F\x98",
   };
   for (const std::string& payee : texts) {
     SCOPED_TRACE(payee);

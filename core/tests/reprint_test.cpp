@@ -28,15 +28,18 @@ TEST(Reprint, AsksAgainOnlyForAChequeLinkedToAPrintedRecord) {
       ChequeRecord::fromJson(Json{{"id", "rec-2"}, {"status", "saved"}}),
       ChequeRecord::fromJson(
           Json{{"id", "rec-3"}, {"status", "cleared"}, {"printedAt", "2027-01-31T18:29:59.999Z"}}),
-      ChequeRecord::fromJson(Json{{"id", "rec-4"}, {"status", "printed"}, {"printedAt", "yesterday"}}),
+      ChequeRecord::fromJson(
+          Json{{"id", "rec-4"}, {"status", "printed"}, {"printedAt", "yesterday"}}),
   };
   struct Case {
     std::optional<std::string> id;
     std::optional<std::string> question;
   };
   const Case cases[] = {
-      {"rec-1", "This cheque was already printed on Tuesday, December 15, 2026 at 22:30. Print it again?"},
-      {"rec-3", "This cheque was already printed on Sunday, January 31, 2027 at 23:59. Print it again?"},
+      {"rec-1",
+       "This cheque was already printed on Tuesday, December 15, 2026 at 22:30. Print it again?"},
+      {"rec-3",
+       "This cheque was already printed on Sunday, January 31, 2027 at 23:59. Print it again?"},
       {"rec-4", "This cheque was already printed on yesterday. Print it again?"},
       {"rec-2", std::nullopt},
       {"rec-9", std::nullopt},

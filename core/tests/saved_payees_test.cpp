@@ -38,7 +38,7 @@ TEST(LoadSavedPayees, FollowsTheStoredText) {
     const MemoryStore store = storeWith(c.stored);
     EXPECT_EQ(c.expected, loadSavedPayees(store));
     const bool tooDeep = c.stored && (c.stored->find("[[[[") != std::string::npos ||
-                                        c.stored->find("{{{{") != std::string::npos);
+                                      c.stored->find("{{{{") != std::string::npos);
     const bool notJson = c.stored == "not json [";
     EXPECT_EQ(tooDeep || notJson, readSavedPayees(store).problem.has_value());
     // Reading never rewrites what is stored.
@@ -96,7 +96,11 @@ TEST(SavedPayees, StoresCompactJsonWithCharactersAsTheyAre) {
   ASSERT_TRUE(storeSavedPayees(store, PayeeList{"Perera & Sons \"PLC\"", "Ånäs"}).ok());
   EXPECT_EQ(R"(["Perera & Sons \"PLC\"","Ånäs"])", store.get(kPayeesKey));
   // Bytes that are not UTF-8 are replaced, never a crash.
-  EXPECT_EQ("[\"A\xEF\xBF\xBD" "B\"]", savedPayeesText(PayeeList{"A\xFF" "B"}));
+  EXPECT_EQ(
+      "[\"A\xEF\xBF\xBD"
+      "B\"]",
+      savedPayeesText(PayeeList{"A\xFF"
+                                "B"}));
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ struct TypedCase {
 
 // Fallback 105 (the amount in words' wrap width) tells fallbacks from values.
 constexpr TypedCase kTypedCases[] = {
-    {"", 105},     {"   ", 105},  {"0", 105},    {"0.0", 105},   {"-0", 105},    {"000", 105},
-    {"-3", -3},    {"12.5", 12.5}, {".5", 0.5},  {"5.", 5},      {"+4", 4},      {" 7 ", 7},
-    {"1e2", 100},  {"1.5E-1", 0.15}, {"0012", 12}, {"1,5", 105},  {"12abc", 105}, {"abc", 105},
-    {"-", 105},    {".", 105},    {"e5", 105},   {"1e", 105},    {"1e+", 105},   {"--3", 105},
-    {"1.2.3", 105}, {"1e999", 105}, {"Infinity", 105}, {"NaN", 105}, {"0x10", 105}, {"1 2", 105},
+    {"", 105},      {"   ", 105},     {"0", 105},        {"0.0", 105}, {"-0", 105},    {"000", 105},
+    {"-3", -3},     {"12.5", 12.5},   {".5", 0.5},       {"5.", 5},    {"+4", 4},      {" 7 ", 7},
+    {"1e2", 100},   {"1.5E-1", 0.15}, {"0012", 12},      {"1,5", 105}, {"12abc", 105}, {"abc", 105},
+    {"-", 105},     {".", 105},       {"e5", 105},       {"1e", 105},  {"1e+", 105},   {"--3", 105},
+    {"1.2.3", 105}, {"1e999", 105},   {"Infinity", 105}, {"NaN", 105}, {"0x10", 105},  {"1 2", 105},
 };
 
 void expectTypedCases() {
@@ -85,13 +85,14 @@ TEST(TemplateWithFieldEntry, StoresTheReadValueInThePlacement) {
   for (const Case& c : cases) {
     const ChequeTemplate edited = templateWithFieldEntry(standard, c.field, c.key, c.typed);
     EXPECT_EQ(0u, edited["fields"][c.field].dump().find(c.placement))
-        << c.field << '.' << c.key << " = \"" << c.typed << "\": " << edited["fields"][c.field].dump();
+        << c.field << '.' << c.key << " = \"" << c.typed
+        << "\": " << edited["fields"][c.field].dump();
     ChequeTemplate rest = edited;
     rest["fields"][c.field] = standard["fields"][c.field];
     EXPECT_EQ(standard, rest) << "only " << c.field << " changes";
   }
-  EXPECT_EQ(105, templateWithFieldEntry(standard, "amountInWords", "maxWidth", "")["fields"]
-                     ["amountInWords"]["maxWidth"]);
+  EXPECT_EQ(105, templateWithFieldEntry(standard, "amountInWords", "maxWidth",
+                                        "")["fields"]["amountInWords"]["maxWidth"]);
 }
 
 TEST(TemplateWithFieldEntry, CreatesAMissingCrossingOnItsFirstEdit) {
@@ -102,21 +103,20 @@ TEST(TemplateWithFieldEntry, CreatesAMissingCrossingOnItsFirstEdit) {
     const char* crossing;
   };
   const Case cases[] = {
-      {"x", "4", R"({"x":4,"y":0})"},
-      {"y", "3.5", R"({"x":2.5,"y":3.5})"},
-      {"y", "", R"({"x":2.5,"y":0})"},
-      {"fontSize", "8", R"({"fontSize":8})"},
+      {"x", "4", R"({"x":4,"y":0})"},          {"y", "3.5", R"({"x":2.5,"y":3.5})"},
+      {"y", "", R"({"x":2.5,"y":0})"},         {"fontSize", "8", R"({"fontSize":8})"},
       {"fontSize", "0", R"({"fontSize":10})"},
   };
   for (const Case& c : cases) {
     const ChequeTemplate edited = templateWithFieldEntry(bare, "crossing", c.key, c.typed);
-    EXPECT_EQ(c.crossing, edited["fields"]["crossing"].dump()) << c.key << " = \"" << c.typed << '"';
+    EXPECT_EQ(c.crossing, edited["fields"]["crossing"].dump())
+        << c.key << " = \"" << c.typed << '"';
     EXPECT_EQ("kept", edited["unknownKey"]);
     EXPECT_EQ(bare["fields"]["payee"], edited["fields"]["payee"]);
   }
   // A second edit keeps what the first created.
-  const ChequeTemplate twice =
-      templateWithFieldEntry(templateWithFieldEntry(bare, "crossing", "y", "3"), "crossing", "fontSize", "9");
+  const ChequeTemplate twice = templateWithFieldEntry(
+      templateWithFieldEntry(bare, "crossing", "y", "3"), "crossing", "fontSize", "9");
   EXPECT_EQ(R"({"x":2.5,"y":3,"fontSize":9})", twice["fields"]["crossing"].dump());
   // Even a template without any placements gets one.
   EXPECT_EQ(R"({"id":"t","fields":{"payee":{"x":-1}}})",
@@ -140,11 +140,13 @@ TEST(TemplateWithBackground, FillsAnEmptyBankNameFromTheChosenRow) {
       {Json(), "", Json()},
   };
   for (const Case& c : cases) {
-    ChequeTemplate working = Json{{"id", "t"}, {"name", "T"}, {"bgImage", "/bank-templates/CTS.jpeg"}};
+    ChequeTemplate working =
+        Json{{"id", "t"}, {"name", "T"}, {"bgImage", "/bank-templates/CTS.jpeg"}};
     if (!c.bankName.is_null()) working["bankName"] = c.bankName;
     const ChequeTemplate edited = templateWithBackground(working, c.bgImage);
     EXPECT_EQ(c.bgImage, edited["bgImage"]) << c.bgImage;
-    EXPECT_EQ(c.expectedBankName, edited.value("bankName", Json())) << c.bankName << " → " << c.bgImage;
+    EXPECT_EQ(c.expectedBankName, edited.value("bankName", Json()))
+        << c.bankName << " → " << c.bgImage;
     EXPECT_EQ("T", edited["name"]);
   }
 }

@@ -89,10 +89,10 @@ TEST(LoadTemplates, KeepsTheBuiltInDefaultAsItIsAcrossStarts) {
 }
 
 TEST(LoadTemplates, RepairsAListWrittenBeforeTheFormatVersionOnce) {
-  MemoryStore store = storeWith(
-      R"([{"id":"sri-lanka-cts-standard","fields":{"date":{"y":6.5}}},)"
-      R"({"id":"custom-1","name":"Wide","bankName":"Bank","bgImage":"","width":200,)"
-      R"("fields":{"payee":{"x":30,"y":25}}}])");
+  MemoryStore store =
+      storeWith(R"([{"id":"sri-lanka-cts-standard","fields":{"date":{"y":6.5}}},)"
+                R"({"id":"custom-1","name":"Wide","bankName":"Bank","bgImage":"","width":200,)"
+                R"("fields":{"payee":{"x":30,"y":25}}}])");
   const TemplateList repaired = loadTemplates(store).value;
   ASSERT_EQ(2u, repaired.size());
   EXPECT_EQ(7.5, placementNumber(repaired[0], "date", "y"));
@@ -175,8 +175,11 @@ TEST(LoadTemplates, KeepsEveryValidStoredValue) {
   EXPECT_EQ(20.5, placementNumber(finite, "payee", "y"));
 
   // The default template stored without a background keeps that choice too.
-  const TemplateList noBackground = loadTemplates(storeWith(
-      R"({"formatVersion":2,"templates":[{"id":"sri-lanka-cts-standard","bgImage":""}]})")).value;
+  const TemplateList noBackground =
+      loadTemplates(
+          storeWith(
+              R"({"formatVersion":2,"templates":[{"id":"sri-lanka-cts-standard","bgImage":""}]})"))
+          .value;
   EXPECT_EQ("", templateText(noBackground.front(), "bgImage"));
 }
 
@@ -242,11 +245,13 @@ TEST(NormaliseTemplate, KeepsUnknownKeysAfterTheKnownOnes) {
   const Json stored = Json::parse(
       R"({"zeta":1,"fields":{"memo":{"x":5},"date":{"tilt":2,"x":1}},"id":"custom-1","isCustom":true,"name":"N"})");
   const ChequeTemplate t = *normaliseTemplate(stored);
-  EXPECT_EQ((std::vector<std::string>{"id", "name", "bankName", "width", "height", "dateBoxPitch",
-                                      "skipPreprintedYear", "bgImage", "fields", "zeta", "isCustom"}),
-            keysOf(t));
-  EXPECT_EQ((std::vector<std::string>{"date", "payee", "amountInWords", "amount", "crossing", "memo"}),
-            keysOf(t["fields"]));
+  EXPECT_EQ(
+      (std::vector<std::string>{"id", "name", "bankName", "width", "height", "dateBoxPitch",
+                                "skipPreprintedYear", "bgImage", "fields", "zeta", "isCustom"}),
+      keysOf(t));
+  EXPECT_EQ(
+      (std::vector<std::string>{"date", "payee", "amountInWords", "amount", "crossing", "memo"}),
+      keysOf(t["fields"]));
   EXPECT_EQ((std::vector<std::string>{"x", "y", "fontSize", "fontFamily", "fontWeight", "alignment",
                                       "tilt"}),
             keysOf(t["fields"]["date"]));
@@ -348,9 +353,8 @@ TEST(LoadTemplates, LoadsAVeryLargeList) {
   std::string text = "[";
   for (int i = 0; i < kCount; ++i) {
     if (i > 0) text += ',';
-    text += R"({"id":"custom-)" + std::to_string(i) + R"(","name":"Template )" +
-            std::to_string(i) + R"(","bankName":"Nowhere","bgImage":"","width":)" +
-            std::to_string(100 + i) + "}";
+    text += R"({"id":"custom-)" + std::to_string(i) + R"(","name":"Template )" + std::to_string(i) +
+            R"(","bankName":"Nowhere","bgImage":"","width":)" + std::to_string(100 + i) + "}";
   }
   text += "]";
   const Loaded<TemplateList> loaded = loadTemplates(storeWith(text));

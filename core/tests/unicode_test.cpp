@@ -7,7 +7,9 @@ namespace {
 
 TEST(TrimWhitespace, RemovesAsciiAndUnicodeSpaces) {
   EXPECT_EQ("a b", trimWhitespace("  a b\t\n"));
-  EXPECT_EQ("a", trimWhitespace("\xC2\xA0" "a" "\xE3\x80\x80\xEF\xBB\xBF"));
+  EXPECT_EQ("a", trimWhitespace("\xC2\xA0"
+                                "a"
+                                "\xE3\x80\x80\xEF\xBB\xBF"));
   EXPECT_EQ("", trimWhitespace(" \xE2\x80\xA8 "));
   EXPECT_EQ("\xE0\xB6\x85", trimWhitespace("\xE0\xB6\x85 "));
   EXPECT_TRUE(isBlank(" \t"));
@@ -32,13 +34,14 @@ TEST(ToValidUtf8, KeepsValidTextAndReplacesEachIllFormedSubpartOnce) {
   EXPECT_EQ(valid, toValidUtf8(valid));
   EXPECT_EQ(std::string("a\0b", 3), toValidUtf8(std::string_view("a\0b", 3)));
   EXPECT_EQ(r + "x", toValidUtf8("\xFFx"));
-  EXPECT_EQ(r + "A", toValidUtf8("\xE2\x82" "A"));              // cut sequence, then ASCII
-  EXPECT_EQ("x" + r, toValidUtf8("x\xF0\x9F\x98"));             // cut at the end
-  EXPECT_EQ(r + r, toValidUtf8("\xC0\x80"));                    // overlong
-  EXPECT_EQ(r + r + r, toValidUtf8("\xE0\x80\x80"));           // overlong
-  EXPECT_EQ(r + r + r, toValidUtf8("\xED\xA0\x80"));           // surrogate
+  EXPECT_EQ(r + "A", toValidUtf8("\xE2\x82"
+                                 "A"));                       // cut sequence, then ASCII
+  EXPECT_EQ("x" + r, toValidUtf8("x\xF0\x9F\x98"));           // cut at the end
+  EXPECT_EQ(r + r, toValidUtf8("\xC0\x80"));                  // overlong
+  EXPECT_EQ(r + r + r, toValidUtf8("\xE0\x80\x80"));          // overlong
+  EXPECT_EQ(r + r + r, toValidUtf8("\xED\xA0\x80"));          // surrogate
   EXPECT_EQ(r + r + r + r, toValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
-  EXPECT_EQ(r + "\xC3\xA5", toValidUtf8("\x80\xC3\xA5"));      // stray continuation byte
+  EXPECT_EQ(r + "\xC3\xA5", toValidUtf8("\x80\xC3\xA5"));     // stray continuation byte
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::optional<AppView> viewNamed(const std::string& name) {
 
 val memberOf(const val& options, const char* name) {
   return options.typeOf().as<std::string>() == "object" && !options.isNull() ? options[name]
-                                                                            : val::undefined();
+                                                                             : val::undefined();
 }
 
 Clock clockFrom(const val& options) {
@@ -84,10 +84,9 @@ Json cellJson(const CalendarCell& cell) {
               {"count", cell.count},
               {"total", cell.total},
               {"totalText", cell.totalText},
-              {"markers",
-               Json{{"due", cell.markers.due},
-                    {"printed", cell.markers.printed},
-                    {"postdated", cell.markers.postdated}}}};
+              {"markers", Json{{"due", cell.markers.due},
+                               {"printed", cell.markers.printed},
+                               {"postdated", cell.markers.postdated}}}};
 }
 
 Json figuresJson(const MonthFigures& figures) {
@@ -115,7 +114,8 @@ class AppStateJs {
  public:
   // store: {getItem, setItem} (see JsStore); options: {now?: () => ms, log?: (text) => void}.
   AppStateJs(val store, val options)
-      : store_(std::move(store)), state_(AppState::load(store_, clockFrom(options), logFrom(options))) {}
+      : store_(std::move(store)),
+        state_(AppState::load(store_, clockFrom(options), logFrom(options))) {}
 
   std::string snapshot() const { return jsonText(state_.snapshot()); }
   std::string records() const { return recordsText(state_.records()); }
@@ -144,7 +144,9 @@ class AppStateJs {
     if (auto v = viewNamed(view)) state_.onClose(*v);
   }
 
-  void onChange(std::string chequeJson) { state_.onChange(chequeDataFromJson(parsedJson(chequeJson))); }
+  void onChange(std::string chequeJson) {
+    state_.onChange(chequeDataFromJson(parsedJson(chequeJson)));
+  }
   void setIsManualWords(bool manual) { state_.setIsManualWords(manual); }
   void onToggleSkipYear(bool skip) { state_.onToggleSkipYear(skip); }
   void onSaveCheque() { state_.onSaveCheque(); }

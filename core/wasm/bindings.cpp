@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "guarded.hpp"
+#include "js_store.hpp"
+#include "json_text.hpp"
 #include "ledrimo/cheque/amount_input.hpp"
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/cheque/date_entry.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
-#include "js_store.hpp"
-#include "guarded.hpp"
-#include "json_text.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/register/calendar.hpp"
 
@@ -112,9 +112,12 @@ val readDateEntryJs(std::string typed) {
   return result;
 }
 
-std::string dateFieldTextJs(std::string typed, std::string date) { return dateFieldText(typed, date); }
+std::string dateFieldTextJs(std::string typed, std::string date) {
+  return dateFieldText(typed, date);
+}
 
-// [{date, day, inShownMonth}] of the Monday-first grid of a month (month0: 0 January … 11 December).
+// [{date, day, inShownMonth}] of the Monday-first grid of a month (month0: 0 January … 11
+// December).
 val monthGridJs(double year, double month0) {
   // Out-of-range numbers from JavaScript must not overflow the conversions.
   const auto y = std::isfinite(year) ? static_cast<int64_t>(std::clamp(year, -1e6, 1e6)) : 0;

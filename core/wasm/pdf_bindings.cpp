@@ -124,9 +124,10 @@ val renderChequePdfJs(std::string chequeType, std::string date, std::string paye
                       std::string trayAlignment) {
   const Json& chequeTemplate = heldTemplate.take(templateJson);
   const Json& calibration = heldCalibration.take(calibrationJson);
-  return documentResult(renderChequePdf(
-      printedCheque(chequeType, std::move(date), std::move(payee), amount, std::move(amountInWords)),
-      chequeTemplate, calibration, given(feedStyle), given(trayAlignment)));
+  return documentResult(renderChequePdf(printedCheque(chequeType, std::move(date), std::move(payee),
+                                                      amount, std::move(amountInWords)),
+                                        chequeTemplate, calibration, given(feedStyle),
+                                        given(trayAlignment)));
 }
 
 val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
@@ -153,7 +154,8 @@ std::string chequeLayoutJs(std::string chequeType, std::string date, std::string
   const Json& chequeTemplate = heldTemplate.take(templateJson);
   const Json& calibration = heldCalibration.take(calibrationJson);
   return jsonText(chequeLayoutJson(chequeLayout(
-      printedCheque(chequeType, std::move(date), std::move(payee), amount, std::move(amountInWords)),
+      printedCheque(chequeType, std::move(date), std::move(payee), amount,
+                    std::move(amountInWords)),
       chequeTemplate, calibration, applyShift ? PrintShift::Applied : PrintShift::Omitted)));
 }
 

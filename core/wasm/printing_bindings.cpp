@@ -33,7 +33,8 @@ val initialPrintChoicesJs(std::string calibrationJson) {
 std::string calibrationWithPrintChoicesJs(std::string calibrationJson, std::string printer,
                                           std::string feedStyle, std::string trayAlignment) {
   return jsonText(calibrationWithPrintChoices(
-      parsedJson(calibrationJson), {std::move(printer), std::move(feedStyle), std::move(trayAlignment)}));
+      parsedJson(calibrationJson),
+      {std::move(printer), std::move(feedStyle), std::move(trayAlignment)}));
 }
 
 // `systemPrinters` is whatever the host answered: only a list counts; its

@@ -34,7 +34,8 @@ val bankTemplatesJs() {
 }
 
 std::string calibrationAfterTemplateSaveJs(std::string calibrationJson, std::string templateJson) {
-  return jsonText(calibrationAfterTemplateSave(parsedJson(calibrationJson), parsedJson(templateJson)));
+  return jsonText(
+      calibrationAfterTemplateSave(parsedJson(calibrationJson), parsedJson(templateJson)));
 }
 
 std::string templateWithFieldEntryJs(std::string templateJson, std::string field, std::string key,

@@ -24,9 +24,9 @@ struct AppSettings {
   std::string entryDocument = "index.html";
   WindowSettings window;
 
-  std::string dataDir;     // XDG data home / appId: the store and the web view's data
-  std::string cacheDir;    // XDG cache home / appId
-  std::string storePath;   // dataDir / store.sqlite3
+  std::string dataDir;    // XDG data home / appId: the store and the web view's data
+  std::string cacheDir;   // XDG cache home / appId
+  std::string storePath;  // dataDir / store.sqlite3
 };
 
 // The built-in settings, with their folders created. Fails when a folder

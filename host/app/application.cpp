@@ -144,9 +144,9 @@ int run(int argc, char** argv) {
   connectBridge(view, dispatcher, store);
   GtkWidget* window = createMainWindow(settings.window, view);
   connectStoreRecovery(view, window, recovery);
-  handleDownloads(context, GTK_WINDOW(window),
-                  automation == Automation::On ? DownloadMode::StraightToFolder
-                                               : DownloadMode::AskWhere);
+  handleDownloads(
+      context, GTK_WINDOW(window),
+      automation == Automation::On ? DownloadMode::StraightToFolder : DownloadMode::AskWhere);
   if (automation == Automation::On) {
     // The WebDriver session decides what the view loads.
     allowAutomation(context, view);

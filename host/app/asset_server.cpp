@@ -20,8 +20,7 @@ SchemeServer builtInAssetServer() {
       g_debug("%.*s", static_cast<int>(message.size()), message.data());
     });
     if (!served.ok()) return Error{served.error()};
-    return SchemeResponse{std::move(served.value().bytes),
-                          std::string(served.value().contentType)};
+    return SchemeResponse{std::move(served.value().bytes), std::string(served.value().contentType)};
   };
 }
 

@@ -24,7 +24,6 @@ struct BridgeTargets {
   WebKitWebView* view;
 };
 
-
 // Answers one message later; keeps the reply and the JS context alive until then.
 class PendingReply {
  public:
@@ -100,7 +99,8 @@ gboolean handleGuarded(WebKitWebView* view, JSCValue* value, WebKitScriptMessage
 
 // A property of a JS object, or nothing when the value is no object.
 JSCValue* propertyOf(JSCValue* object, const char* name) {
-  return object && jsc_value_is_object(object) ? jsc_value_object_get_property(object, name) : nullptr;
+  return object && jsc_value_is_object(object) ? jsc_value_object_get_property(object, name)
+                                               : nullptr;
 }
 
 std::string commandNameOf(JSCValue* message) {
@@ -172,28 +172,30 @@ Result<json> commandJson(JSCValue* value) {
 gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                    gpointer data) noexcept {
   auto* targets = static_cast<BridgeTargets*>(data);
-  return handleGuarded(targets->view, value, reply, commandJson,
-                       [targets](const std::shared_ptr<PendingReply>& pending, const json& message) {
-    const auto command = message.is_object() ? message.find("command") : message.end();
-    if (!message.is_object() || command == message.end() || !command->is_string()) {
-      pending->answer(Error{"a command message needs a command name"});
-      return;
-    }
-    const auto args = message.find("args");
-    targets->dispatcher->dispatch(command->get<std::string>(),
-                                  args == message.end() ? json::object() : *args,
-                                  [pending](Result<json> result) { pending->answer(result); });
-  });
+  return handleGuarded(
+      targets->view, value, reply, commandJson,
+      [targets](const std::shared_ptr<PendingReply>& pending, const json& message) {
+        const auto command = message.is_object() ? message.find("command") : message.end();
+        if (!message.is_object() || command == message.end() || !command->is_string()) {
+          pending->answer(Error{"a command message needs a command name"});
+          return;
+        }
+        const auto args = message.find("args");
+        targets->dispatcher->dispatch(command->get<std::string>(),
+                                      args == message.end() ? json::object() : *args,
+                                      [pending](Result<json> result) { pending->answer(result); });
+      });
 }
 
 gboolean onStore(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                  gpointer data) noexcept {
   auto* targets = static_cast<BridgeTargets*>(data);
-  return handleGuarded(targets->view, value, reply, messageJson,
-                       [targets](const std::shared_ptr<PendingReply>& pending, const json& message) {
-    if (!*targets->store) return pending->answer(Error{"The data store is not open"});
-    pending->answer(handleStoreMessage(**targets->store, message));
-  });
+  return handleGuarded(
+      targets->view, value, reply, messageJson,
+      [targets](const std::shared_ptr<PendingReply>& pending, const json& message) {
+        if (!*targets->store) return pending->answer(Error{"The data store is not open"});
+        pending->answer(handleStoreMessage(**targets->store, message));
+      });
 }
 
 }  // namespace
@@ -207,9 +209,9 @@ void connectBridge(WebKitWebView* view, CommandDispatcher& dispatcher,
 
   // Only the interface's own pages get the bridge.
   const gchar* const ownPages[] = {kBridgePages, nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      ownPages, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, ownPages, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 
@@ -219,8 +221,8 @@ void connectBridge(WebKitWebView* view, CommandDispatcher& dispatcher,
                                                                          nullptr);
   g_signal_connect(manager, "script-message-with-reply-received::ledrimoCommand",
                    G_CALLBACK(onCommand), targets);
-  g_signal_connect(manager, "script-message-with-reply-received::ledrimoStore",
-                   G_CALLBACK(onStore), targets);
+  g_signal_connect(manager, "script-message-with-reply-received::ledrimoStore", G_CALLBACK(onStore),
+                   targets);
 }
 
 }  // namespace ledrimo::host

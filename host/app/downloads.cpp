@@ -20,8 +20,10 @@ std::string downloadsFolder() {
 
 void setDestination(WebKitDownload* download, const std::string& path) {
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-  if (uri) webkit_download_set_destination(download, uri);
-  else webkit_download_cancel(download);
+  if (uri)
+    webkit_download_set_destination(download, uri);
+  else
+    webkit_download_cancel(download);
   g_free(uri);
 }
 
@@ -42,10 +44,9 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
     return TRUE;
   }
 
-  GtkWidget* dialog = gtk_file_chooser_dialog_new("Save File", target->parent,
-                                                  GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
-                                                  GTK_RESPONSE_CANCEL, "_Save",
-                                                  GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      "Save File", target->parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
+      "_Save", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_current_folder(chooser, folder.c_str());

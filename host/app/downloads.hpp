@@ -7,8 +7,8 @@ namespace ledrimo::host {
 
 // How a download started by the page is saved.
 enum class DownloadMode {
-  AskWhere,        // a Save dialog on the Downloads folder with the suggested name
-  StraightToFolder // under automation: into the Downloads folder, no dialog
+  AskWhere,         // a Save dialog on the Downloads folder with the suggested name
+  StraightToFolder  // under automation: into the Downloads folder, no dialog
 };
 
 // Handles downloads of the context (the register's CSV export).

@@ -49,8 +49,10 @@ GLogWriterOutput writeLog(GLogLevelFlags level, const GLogField* fields, gsize c
   const char* domain = "ledrimo";
   const char* message = "";
   for (gsize i = 0; i < count; ++i) {
-    if (g_strcmp0(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
-    if (g_strcmp0(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+    if (g_strcmp0(fields[i].key, "GLIB_DOMAIN") == 0)
+      domain = static_cast<const char*>(fields[i].value);
+    if (g_strcmp0(fields[i].key, "MESSAGE") == 0)
+      message = static_cast<const char*>(fields[i].value);
   }
   GDateTime* now = g_date_time_new_now_utc();
   gchar* stamp = g_date_time_format_iso8601(now);

@@ -149,14 +149,16 @@ SchemeResponse StoreRecovery::notice() const {
   std::string page = kNoticeHead;
   page += "<h1 id=\"title\">Ledrimo cannot read its saved data</h1>\n";
   page += "<p id=\"reason\">" + escapeHtml(reason_) + "</p>\n";
-  page += "<p>Move the file aside to start again with an empty register and the standard templates "
-          "and settings. The file is kept beside the new one as <code>" +
-          escapeHtml(baseName(path_)) + ".damaged-" + localDate() +
-          "</code>, so it can be restored from a backup or examined later. Or quit and leave "
-          "it as it is.</p>\n";
-  page += "<div class=\"buttons\"><button type=\"button\" data-op=\"quit\">Quit</button>"
-          "<button type=\"button\" class=\"primary\" data-op=\"startFresh\">Move Aside and "
-          "Start Fresh</button></div>\n<p id=\"status\" role=\"status\"></p>";
+  page +=
+      "<p>Move the file aside to start again with an empty register and the standard templates "
+      "and settings. The file is kept beside the new one as <code>" +
+      escapeHtml(baseName(path_)) + ".damaged-" + localDate() +
+      "</code>, so it can be restored from a backup or examined later. Or quit and leave "
+      "it as it is.</p>\n";
+  page +=
+      "<div class=\"buttons\"><button type=\"button\" data-op=\"quit\">Quit</button>"
+      "<button type=\"button\" class=\"primary\" data-op=\"startFresh\">Move Aside and "
+      "Start Fresh</button></div>\n<p id=\"status\" role=\"status\"></p>";
   page += kNoticeScript;
   return SchemeResponse{std::vector<uint8_t>(page.begin(), page.end()), "text/html; charset=utf-8"};
 }

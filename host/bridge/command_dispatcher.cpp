@@ -44,8 +44,8 @@ class ArgumentReader {
       const bool isByte = (element.is_number_unsigned() || element.is_number_integer()) &&
                           element.get<int64_t>() >= 0 && element.get<int64_t>() <= 255;
       if (!isByte) {
-        invalid("bytes", "expected an array of integers from 0 to 255, found " +
-                             element.dump() + " at index " + std::to_string(i));
+        invalid("bytes", "expected an array of integers from 0 to 255, found " + element.dump() +
+                             " at index " + std::to_string(i));
         return {};
       }
       bytes.push_back(static_cast<uint8_t>(element.get<int64_t>()));
@@ -110,8 +110,10 @@ class ArgumentReader {
 // Passes an operation's text result on as a JSON value.
 TextReply textReply(CommandReply reply) {
   return [reply = std::move(reply)](Result<std::string> result) {
-    if (result.ok()) reply(json(result.value()));
-    else reply(Error{result.error()});
+    if (result.ok())
+      reply(json(result.value()));
+    else
+      reply(Error{result.error()});
   };
 }
 

@@ -47,8 +47,10 @@ Outcome run(CommandDispatcher& dispatcher, std::string_view command, const json&
   Outcome outcome;
   dispatcher.dispatch(command, args, [&](Result<json> result) {
     outcome.replied = true;
-    if (result.ok()) outcome.value = result.value();
-    else outcome.error = result.error();
+    if (result.ok())
+      outcome.value = result.value();
+    else
+      outcome.error = result.error();
   });
   return outcome;
 }
@@ -57,7 +59,8 @@ TEST(CommandDispatcher, RunsEachCommandWithConvertedArguments) {
   RecordingServices services;
   CommandDispatcher dispatcher(services);
 
-  EXPECT_EQ(json({"PDFQ", "Office Laser"}), run(dispatcher, "get_system_printers", json::object()).value);
+  EXPECT_EQ(json({"PDFQ", "Office Laser"}),
+            run(dispatcher, "get_system_printers", json::object()).value);
   EXPECT_EQ(json({"PDFQ", "Office Laser"}), run(dispatcher, "get_system_printers", nullptr).value);
 
   const Outcome printed = run(dispatcher, "print_pdf_direct",
@@ -113,9 +116,11 @@ TEST(CommandDispatcher, RefusesBadArgumentsWithoutCallingTheOperation) {
        "invalid args `bytes` for command `print_pdf_direct`: expected an array of integers from 0 "
        "to 255, found \"1\" at index 0"},
       {"print_pdf_direct", json{{"bytes", {1}}, {"printerName", 7}},
-       "invalid args `printerName` for command `print_pdf_direct`: expected a text, found a number"},
+       "invalid args `printerName` for command `print_pdf_direct`: expected a text, found a "
+       "number"},
       {"print_pdf_direct", json{{"bytes", {1}}, {"pageWidthMm", "210"}},
-       "invalid args `pageWidthMm` for command `print_pdf_direct`: expected a number, found a text"},
+       "invalid args `pageWidthMm` for command `print_pdf_direct`: expected a number, found a "
+       "text"},
       {"print_pdf_dialog", json{{"bytes", {1}}, {"pageHeightMm", true}},
        "invalid args `pageHeightMm` for command `print_pdf_dialog`: expected a number, found a "
        "boolean"},
@@ -135,8 +140,8 @@ TEST(CommandDispatcher, RefusesBadArgumentsWithoutCallingTheOperation) {
 }
 
 TEST(CommandDispatcher, MatchesNamesExactly) {
-  for (const char* name : {"Print_pdf_direct", "print_pdf_direct ", "GET_SYSTEM_PRINTERS", "",
-                           "print_pdf"}) {
+  for (const char* name :
+       {"Print_pdf_direct", "print_pdf_direct ", "GET_SYSTEM_PRINTERS", "", "print_pdf"}) {
     RecordingServices services;
     CommandDispatcher dispatcher(services);
     const Outcome outcome = run(dispatcher, name, json{{"bytes", {1}}});

@@ -16,7 +16,9 @@ class MessageSax {
  public:
   explicit MessageSax(json& result) : dom_(result, /*allow_exceptions=*/false) {}
 
-  bool null() { return scalar("null", [&] { return dom_.null(); }); }
+  bool null() {
+    return scalar("null", [&] { return dom_.null(); });
+  }
   bool boolean(bool value) {
     return scalar(value ? "true" : "false", [&] { return dom_.boolean(value); });
   }
@@ -25,7 +27,8 @@ class MessageSax {
     return scalar("", [&] { return dom_.number_integer(value); });
   }
   bool number_unsigned(json::number_unsigned_t value) {
-    if (inBytes()) return byte(value <= 255 ? static_cast<int64_t>(value) : -1, std::to_string(value));
+    if (inBytes())
+      return byte(value <= 255 ? static_cast<int64_t>(value) : -1, std::to_string(value));
     return scalar("", [&] { return dom_.number_unsigned(value); });
   }
   bool number_float(json::number_float_t value, const std::string& text) {
@@ -76,7 +79,8 @@ class MessageSax {
     --depth_;
     return dom_.end_array();
   }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) {
     return dom_.parse_error(position, token, e);
   }
 
@@ -157,12 +161,14 @@ std::string pdfTooLargeReason(std::size_t count) {
 Result<json> readCommandMessage(std::string_view text) {
   json message;
   MessageSax sax(message);
-  if (!json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true) || message.is_discarded()) {
+  if (!json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true) ||
+      message.is_discarded()) {
     return Error{"a command message must be JSON"};
   }
   if (const std::optional<std::string>& problem = sax.bytesProblem()) {
     const auto command = message.find("command");
-    const std::string name = command != message.end() && command->is_string() ? command->get<std::string>() : "";
+    const std::string name =
+        command != message.end() && command->is_string() ? command->get<std::string>() : "";
     const std::string reason = sax.tooMany() ? pdfTooLargeReason(sax.elementCount()) : *problem;
     return Error{"invalid args `bytes` for command `" + name + "`: " + reason};
   }

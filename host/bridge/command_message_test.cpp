@@ -16,8 +16,9 @@ TEST(ReadCommandMessage, TurnsThePdfBytesIntoOneBytePerElement) {
   ASSERT_TRUE(message.ok()) << message.error();
   const json& args = message.value()["args"];
   ASSERT_TRUE(args["bytes"].is_binary());
-  EXPECT_EQ((std::vector<uint8_t>{37, 80, 68, 70, 0, 255}),
-            std::vector<uint8_t>(args["bytes"].get_binary().begin(), args["bytes"].get_binary().end()));
+  EXPECT_EQ(
+      (std::vector<uint8_t>{37, 80, 68, 70, 0, 255}),
+      std::vector<uint8_t>(args["bytes"].get_binary().begin(), args["bytes"].get_binary().end()));
   EXPECT_EQ("PDFQ", args["printerName"]);
   // Only args.bytes is a PDF; the same name elsewhere stays plain JSON.
   EXPECT_EQ(json::array({1000}), args["nested"]["bytes"]);
@@ -29,17 +30,20 @@ TEST(ReadCommandMessage, RefusesAnythingButBytesNamingTheFirstBadElement) {
     const char* bytes;
     const char* found;
   };
-  for (const Case& c : {Case{"[1,256]", "256 at index 1"}, Case{"[-1]", "-1 at index 0"},
-                        Case{"[0,0,1.5,300]", "1.5 at index 2"}, Case{"[\"7\"]", "\"7\" at index 0"},
-                        Case{"[null]", "null at index 0"}, Case{"[0,[1],2]", "an array at index 1"},
-                        Case{"[{\"a\":[1]},999]", "an object at index 0"}}) {
+  for (const Case& c :
+       {Case{"[1,256]", "256 at index 1"}, Case{"[-1]", "-1 at index 0"},
+        Case{"[0,0,1.5,300]", "1.5 at index 2"}, Case{"[\"7\"]", "\"7\" at index 0"},
+        Case{"[null]", "null at index 0"}, Case{"[0,[1],2]", "an array at index 1"},
+        Case{"[{\"a\":[1]},999]", "an object at index 0"}}) {
     SCOPED_TRACE(c.bytes);
-    const auto message = readCommandMessage(std::string(R"({"command":"open_pdf_preview","args":{"bytes":)") +
-                                            c.bytes + "}}");
+    const auto message = readCommandMessage(
+        std::string(R"({"command":"open_pdf_preview","args":{"bytes":)") + c.bytes + "}}");
     ASSERT_FALSE(message.ok());
-    EXPECT_EQ(std::string("invalid args `bytes` for command `open_pdf_preview`: expected an array of "
-                          "integers from 0 to 255, found ") + c.found,
-              message.error());
+    EXPECT_EQ(
+        std::string("invalid args `bytes` for command `open_pdf_preview`: expected an array of "
+                    "integers from 0 to 255, found ") +
+            c.found,
+        message.error());
   }
 }
 
@@ -50,9 +54,10 @@ TEST(ReadCommandMessage, RefusesAPdfOverTheCapWithoutKeepingIt) {
   text += "]}}";
   const auto message = readCommandMessage(text);
   ASSERT_FALSE(message.ok());
-  EXPECT_EQ("invalid args `bytes` for command `print_pdf_direct`: the PDF is 20971521 bytes, more "
-            "than the 20 MB a print job may have",
-            message.error());
+  EXPECT_EQ(
+      "invalid args `bytes` for command `print_pdf_direct`: the PDF is 20971521 bytes, more "
+      "than the 20 MB a print job may have",
+      message.error());
 
   // Exactly at the cap it is accepted.
   text.resize(text.size() - std::string(",7]}}").size());
@@ -78,11 +83,13 @@ class PreviewOnly final : public PrintServices {
 TEST(ReadCommandMessage, TheDispatcherTakesTheReadBytes) {
   PreviewOnly services;
   CommandDispatcher dispatcher(services);
-  const auto message = readCommandMessage(R"({"command":"open_pdf_preview","args":{"bytes":[37,80,68,70]}})");
+  const auto message =
+      readCommandMessage(R"({"command":"open_pdf_preview","args":{"bytes":[37,80,68,70]}})");
   ASSERT_TRUE(message.ok());
   std::string reply;
-  dispatcher.dispatch("open_pdf_preview", message.value()["args"],
-                      [&](Result<json> result) { reply = result.ok() ? result.value().get<std::string>() : result.error(); });
+  dispatcher.dispatch("open_pdf_preview", message.value()["args"], [&](Result<json> result) {
+    reply = result.ok() ? result.value().get<std::string>() : result.error();
+  });
   EXPECT_EQ("Cheque opened in system preview", reply);
   EXPECT_EQ((std::vector<uint8_t>{37, 80, 68, 70}), services.opened);
 }

@@ -116,8 +116,9 @@ TEST_F(GioProcessRunnerTest, LaunchedProgramStillRunningAfterTheGraceIsLeftRunni
   const std::string gate = folder_ / "gate";
   const std::string done = folder_ / "done";
   ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
-  addProgram("viewer",
-             "read line < \"$1\"; printf '%s' \"$line\" > \"$2.part\"; /bin/mv \"$2.part\" \"$2\"\n");
+  addProgram(
+      "viewer",
+      "read line < \"$1\"; printf '%s' \"$line\" > \"$2.part\"; /bin/mv \"$2.part\" \"$2\"\n");
   GioProcessRunner runner = this->runner();
   const auto run = awaitReply<Result<std::optional<ProcessExit>>>([&](LaunchReply reply) {
     runner.launch({"viewer", gate, done}, std::chrono::milliseconds(0), std::move(reply));

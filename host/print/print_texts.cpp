@@ -36,9 +36,9 @@ Result<std::string> viewerOutcomeText(std::string_view program,
   if (!run) return Error{viewerStartFailedText(run.error())};
   if (!run.value() || run.value()->succeeded()) return std::string(kPreviewOpenedText);
   const ProcessExit& exit = *run.value();
-  std::string reason = std::string(program) + (exit.ending == ProcessExit::Ending::Signalled
-                                                   ? " was stopped by signal "
-                                                   : " ended with status ") +
+  std::string reason = std::string(program) +
+                       (exit.ending == ProcessExit::Ending::Signalled ? " was stopped by signal "
+                                                                      : " ended with status ") +
                        std::to_string(exit.code);
   // A viewer launcher that finds no application says so on its error stream.
   if (const std::string said = decodedAndTrimmed(exit.standardError); !said.empty()) {

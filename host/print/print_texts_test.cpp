@@ -49,8 +49,9 @@ TEST(ViewerOutcomeText, OnlyAnEndingThatIsNotSuccessIsAFailure) {
   const auto viewer = [](Run run) { return text(viewerOutcomeText("xdg-open", run)); };
   EXPECT_EQ("ok: Cheque opened in system preview", viewer(Run(std::nullopt)));
   EXPECT_EQ("ok: Cheque opened in system preview", viewer(Run(exited(0, "", "warning\n"))));
-  EXPECT_EQ("error: Failed to open system preview: xdg-open ended with status 3: no method \xEF\xBF\xBD",
-            viewer(Run(exited(3, "", "\n  no method \xFF \n"))));
+  EXPECT_EQ(
+      "error: Failed to open system preview: xdg-open ended with status 3: no method \xEF\xBF\xBD",
+      viewer(Run(exited(3, "", "\n  no method \xFF \n"))));
   EXPECT_EQ("error: Failed to open system preview: xdg-open ended with status 4",
             viewer(Run(exited(4, "", " \n"))));
   EXPECT_EQ("error: Failed to open system preview: xdg-open was stopped by signal 9",

@@ -98,7 +98,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::string& path) 
   // A failed move leaves the old key in place; the interface then writes the
   // whole register into rows with its first change.
   if (Status moved = store->moveLegacyRecords(); !moved) {
-    std::fprintf(stderr, "ledrimo: moving the register into rows failed: %s\n", moved.error().c_str());
+    std::fprintf(stderr, "ledrimo: moving the register into rows failed: %s\n",
+                 moved.error().c_str());
   }
   return store;
 }
@@ -188,7 +189,8 @@ Status SqliteStore::moveLegacyRecords() {
   return inTransaction("Cannot move the register into rows", [&]() -> Status {
     // Rows already there (written by a newer run) stay first.
     Statement last(db_, "SELECT max(position) FROM records");
-    if (!last.get() || sqlite3_step(last.get()) != SQLITE_ROW) return sqliteError(db_, "Cannot read the register");
+    if (!last.get() || sqlite3_step(last.get()) != SQLITE_ROW)
+      return sqliteError(db_, "Cannot read the register");
     const int64_t offset =
         sqlite3_column_type(last.get(), 0) == SQLITE_NULL ? 0 : last.columnInt(0) + 1;
     RecordRowChange change;
@@ -205,7 +207,8 @@ Status SqliteStore::writeRecordRows(const RecordRowChange& change) {
 
 Status SqliteStore::applyRecordRows(const RecordRowChange& change) {
   const auto failed = [this] { return sqliteError(db_, "Cannot save the register"); };
-  if (change.replaceAll && sqlite3_exec(db_, "DELETE FROM records", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (change.replaceAll &&
+      sqlite3_exec(db_, "DELETE FROM records", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failed();
   }
   if (!change.removed.empty()) {
@@ -240,12 +243,11 @@ Status SqliteStore::applyRecordRows(const RecordRowChange& change) {
 }
 
 Result<std::vector<RecordRow>> SqliteStore::recordRows(std::optional<int64_t> after,
-                                                        size_t limit) const {
-  Statement stmt(db_,
-                 after ? "SELECT position, id, status, date, record FROM records "
-                         "WHERE position > ?1 ORDER BY position LIMIT ?2"
-                       : "SELECT position, id, status, date, record FROM records "
-                         "ORDER BY position LIMIT ?2");
+                                                       size_t limit) const {
+  Statement stmt(db_, after ? "SELECT position, id, status, date, record FROM records "
+                              "WHERE position > ?1 ORDER BY position LIMIT ?2"
+                            : "SELECT position, id, status, date, record FROM records "
+                              "ORDER BY position LIMIT ?2");
   if (!stmt.get()) return sqliteError(db_, "Cannot read the register");
   if (after) stmt.bindInt(1, *after);
   stmt.bindInt(2, static_cast<int64_t>(limit));

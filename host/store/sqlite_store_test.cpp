@@ -1,8 +1,8 @@
 #include "store/sqlite_store.hpp"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,7 +152,8 @@ TEST_F(SqliteStoreTest, ChannelAnswersGetAllAndSet) {
   EXPECT_EQ((json{{"k", "v1"}}), handleStoreMessage(*store, json{{"op", "getAll"}}).value());
 
   const json bad[] = {json::array(), json{{"op", 1}}, json{{"op", "drop"}},
-                      json{{"op", "set"}, {"key", "k"}}, json{{"op", "set"}, {"key", "k"}, {"value", 5}}};
+                      json{{"op", "set"}, {"key", "k"}},
+                      json{{"op", "set"}, {"key", "k"}, {"value", 5}}};
   for (const json& message : bad) {
     SCOPED_TRACE(message.dump());
     EXPECT_FALSE(handleStoreMessage(*store, message).ok());
@@ -165,11 +166,13 @@ std::string legacyRegister(int count) {
   std::string text = "[";
   for (int i = 0; i < count; ++i) {
     if (i > 0) text += ',';
-    text += R"({"id":"rec-)" + std::to_string(1700000000000 + i) +
-            R"(","bankId":"sri-lanka-cts-standard","bankName":"Standard CTS","chequeType":"account_payee",)"
-            R"("date":"2027-01-)" + std::to_string(10 + i % 20) + R"(","payee":"Payee )" + std::to_string(i) +
-            R"(","amount":)" + std::to_string(i) + R"(.5,"amountInWords":"Words","status":")" +
-            (i % 3 == 0 ? "saved" : "printed") + R"(","createdAt":"2026-12-01T10:00:00.000Z"})";
+    text +=
+        R"({"id":"rec-)" + std::to_string(1700000000000 + i) +
+        R"(","bankId":"sri-lanka-cts-standard","bankName":"Standard CTS","chequeType":"account_payee",)"
+        R"("date":"2027-01-)" +
+        std::to_string(10 + i % 20) + R"(","payee":"Payee )" + std::to_string(i) +
+        R"(","amount":)" + std::to_string(i) + R"(.5,"amountInWords":"Words","status":")" +
+        (i % 3 == 0 ? "saved" : "printed") + R"(","createdAt":"2026-12-01T10:00:00.000Z"})";
   }
   return text + "]";
 }
@@ -190,7 +193,8 @@ void writeLegacyStore(const std::string& path, const std::string& records) {
       "INSERT INTO entries VALUES ('cheque_desktop_payees', '[\"Alpha\"]');";
   EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO entries VALUES ('cheque_desktop_records', ?1)", -1, &insert, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO entries VALUES ('cheque_desktop_records', ?1)", -1, &insert,
+                     nullptr);
   sqlite3_bind_text(insert, 1, records.data(), static_cast<int>(records.size()), SQLITE_TRANSIENT);
   EXPECT_EQ(SQLITE_DONE, sqlite3_step(insert));
   sqlite3_finalize(insert);
@@ -199,7 +203,8 @@ void writeLegacyStore(const std::string& path, const std::string& records) {
 
 TEST_F(SqliteStoreTest, MovesTheOldRegisterKeyIntoRowsOnce) {
   const std::string path = (dir_ / "store.sqlite3").string();
-  const std::string odd = R"([{"id":"rec-2","payee":"Kept","extra":{"note":[1,2]}}, 7, "text", {"status":3}])";
+  const std::string odd =
+      R"([{"id":"rec-2","payee":"Kept","extra":{"note":[1,2]}}, 7, "text", {"status":3}])";
   struct Case {
     const char* name;
     std::string legacy;
@@ -221,7 +226,8 @@ TEST_F(SqliteStoreTest, MovesTheOldRegisterKeyIntoRowsOnce) {
     {
       auto store = open();
       ASSERT_NE(nullptr, store);
-      EXPECT_EQ(c.moved ? std::nullopt : std::optional(c.legacy), store->get("cheque_desktop_records"));
+      EXPECT_EQ(c.moved ? std::nullopt : std::optional(c.legacy),
+                store->get("cheque_desktop_records"));
       const std::vector<RecordRow> rows = allRows(*store);
       ASSERT_EQ(c.rows, rows.size());
       if (c.moved) {
@@ -289,8 +295,9 @@ TEST_F(SqliteStoreTest, AKillDuringTheMoveLeavesTheOldKeyOrAllTheRows) {
   writeLegacyStore(path, legacy);
   const auto started = std::chrono::steady_clock::now();
   ASSERT_NE(nullptr, open());
-  const auto moveMicros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+  const auto moveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - started)
+                              .count();
   constexpr int kAttempts = 20;
   int keptOld = 0;
   int moved = 0;
@@ -334,7 +341,10 @@ TEST_F(SqliteStoreTest, AKillDuringTheMoveLeavesTheOldKeyOrAllTheRows) {
 TEST_F(SqliteStoreTest, EachChangeWritesOnlyItsRowsInOneTransaction) {
   auto store = open();
   RecordRowChange first;
-  for (int i = 0; i < 3; ++i) first.put.push_back(recordRowFor(i, R"({"id":"rec-)" + std::to_string(i) + R"(","status":"saved","date":"2027-01-0)" + std::to_string(i + 1) + R"("})"));
+  for (int i = 0; i < 3; ++i)
+    first.put.push_back(recordRowFor(i, R"({"id":"rec-)" + std::to_string(i) +
+                                            R"(","status":"saved","date":"2027-01-0)" +
+                                            std::to_string(i + 1) + R"("})"));
   ASSERT_TRUE(store->writeRecordRows(first).ok());
 
   RecordRowChange second;
@@ -378,17 +388,24 @@ TEST_F(SqliteStoreTest, EachChangeWritesOnlyItsRowsInOneTransaction) {
 TEST_F(SqliteStoreTest, ChannelPagesThroughTheRegister) {
   auto store = open();
   RecordRowChange change;
-  for (int i = 0; i < 5; ++i) change.put.push_back(recordRowFor(i * 10, R"({"id":"rec-)" + std::to_string(i) + R"("})"));
+  for (int i = 0; i < 5; ++i)
+    change.put.push_back(recordRowFor(i * 10, R"({"id":"rec-)" + std::to_string(i) + R"("})"));
   change.put[2].text = R"({"id":"rec-2",)";  // a damaged row
-  ASSERT_TRUE(handleStoreMessage(*store, json{{"op", "records"}, {"change", recordRowChangeText(change)}}).ok());
+  ASSERT_TRUE(
+      handleStoreMessage(*store, json{{"op", "records"}, {"change", recordRowChangeText(change)}})
+          .ok());
 
-  const json page1 = handleStoreMessage(*store, json{{"op", "recordRows"}, {"after", nullptr}, {"limit", 3}}).value();
+  const json page1 =
+      handleStoreMessage(*store, json{{"op", "recordRows"}, {"after", nullptr}, {"limit", 3}})
+          .value();
   EXPECT_EQ(R"([[0,{"id":"rec-0"}],[10,{"id":"rec-1"}]])", page1["rows"]);
   EXPECT_EQ(json::array({20}), page1["unreadable"]);
   EXPECT_EQ(20, page1["last"]);
-  const json page2 = handleStoreMessage(*store, json{{"op", "recordRows"}, {"after", 20}, {"limit", 3}}).value();
+  const json page2 =
+      handleStoreMessage(*store, json{{"op", "recordRows"}, {"after", 20}, {"limit", 3}}).value();
   EXPECT_EQ(R"([[30,{"id":"rec-3"}],[40,{"id":"rec-4"}]])", page2["rows"]);
-  const json page3 = handleStoreMessage(*store, json{{"op", "recordRows"}, {"after", 40}, {"limit", 3}}).value();
+  const json page3 =
+      handleStoreMessage(*store, json{{"op", "recordRows"}, {"after", 40}, {"limit", 3}}).value();
   EXPECT_EQ("[]", page3["rows"]);
   EXPECT_EQ(nullptr, page3["last"]);
 

@@ -35,9 +35,8 @@ Result<nlohmann::json> recordRowsAnswer(SqliteStore& store, const nlohmann::json
       readable.push_back(std::move(row));
     }
   }
-  return nlohmann::json{{"rows", recordRowsText(readable)},
-                        {"last", last},
-                        {"unreadable", std::move(unreadable)}};
+  return nlohmann::json{
+      {"rows", recordRowsText(readable)}, {"last", last}, {"unreadable", std::move(unreadable)}};
 }
 
 }  // namespace
@@ -78,8 +77,11 @@ Result<nlohmann::json> handleStoreMessage(SqliteStore& store, const nlohmann::js
     Result<RecordRowCounts> counts = store.recordCounts(today->get<std::string>());
     if (!counts) return Error{counts.error()};
     const RecordRowCounts& c = counts.value();
-    return nlohmann::json{{"due", c.due},       {"postdated", c.postdated}, {"printed", c.printed},
-                          {"saved", c.saved},   {"total", c.total}};
+    return nlohmann::json{{"due", c.due},
+                          {"postdated", c.postdated},
+                          {"printed", c.printed},
+                          {"saved", c.saved},
+                          {"total", c.total}};
   }
   return Error{"store: unknown op " + op};
 }

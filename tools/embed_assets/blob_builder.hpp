@@ -20,8 +20,8 @@ struct BlobEntry {
 
 struct Blob {
   std::string bytes;
-  std::vector<BlobEntry> entries;      // in the order of the source files
-  std::vector<CachedStream> streams;   // each distinct content once
+  std::vector<BlobEntry> entries;     // in the order of the source files
+  std::vector<CachedStream> streams;  // each distinct content once
   size_t reusedStreams = 0;
 };
 

@@ -12,7 +12,7 @@ namespace ledrimo::embed {
 namespace {
 
 bool isCompressedFormat(std::string_view key) {
-  constexpr std::array<std::string_view, 7> kExtensions{".jpg", ".jpeg", ".png", ".gif",
+  constexpr std::array<std::string_view, 7> kExtensions{".jpg",  ".jpeg",  ".png", ".gif",
                                                         ".webp", ".woff2", ".ico"};
   std::string lower(key);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -38,9 +38,9 @@ EncoderSettings encoderSettingsFor(std::string_view key, size_t size) {
 std::optional<std::string> brotliEncode(std::string_view bytes, EncoderSettings settings) {
   std::string compressed(BrotliEncoderMaxCompressedSize(bytes.size()) + 16, '\0');
   size_t compressedSize = compressed.size();
-  if (!BrotliEncoderCompress(settings.quality, settings.windowBits, BROTLI_MODE_GENERIC, bytes.size(),
-                             reinterpret_cast<const uint8_t*>(bytes.data()), &compressedSize,
-                             reinterpret_cast<uint8_t*>(compressed.data()))) {
+  if (!BrotliEncoderCompress(settings.quality, settings.windowBits, BROTLI_MODE_GENERIC,
+                             bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                             &compressedSize, reinterpret_cast<uint8_t*>(compressed.data()))) {
     return std::nullopt;
   }
   compressed.resize(compressedSize);
@@ -50,9 +50,9 @@ std::optional<std::string> brotliEncode(std::string_view bytes, EncoderSettings 
 bool brotliDecodesTo(std::string_view compressed, std::string_view original) {
   std::string decoded(original.size() + 1, '\0');
   size_t decodedSize = decoded.size();
-  const auto result = BrotliDecoderDecompress(compressed.size(),
-                                              reinterpret_cast<const uint8_t*>(compressed.data()),
-                                              &decodedSize, reinterpret_cast<uint8_t*>(decoded.data()));
+  const auto result = BrotliDecoderDecompress(
+      compressed.size(), reinterpret_cast<const uint8_t*>(compressed.data()), &decodedSize,
+      reinterpret_cast<uint8_t*>(decoded.data()));
   return result == BROTLI_DECODER_RESULT_SUCCESS && decodedSize == original.size() &&
          std::string_view(decoded).substr(0, decodedSize) == original;
 }

@@ -42,7 +42,8 @@ CompressionCache CompressionCache::load(const std::filesystem::path& blobFile,
   return cache;
 }
 
-std::optional<std::string_view> CompressionCache::find(std::string_view original, std::uint64_t hash,
+std::optional<std::string_view> CompressionCache::find(std::string_view original,
+                                                       std::uint64_t hash,
                                                        EncoderSettings settings) const {
   const auto [first, last] = streams_.equal_range({hash, original.size()});
   for (auto it = first; it != last; ++it) {

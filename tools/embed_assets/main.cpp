@@ -79,16 +79,18 @@ Status run(const Options& options) {
 
   auto blobWrite = writeIfChanged(options.blobFile, blob.value().bytes);
   if (!blobWrite) return Error{blobWrite.error()};
-  auto indexWrite = writeIfChanged(cacheIndexFor(options.blobFile), writeCacheIndex(blob.value().streams));
+  auto indexWrite =
+      writeIfChanged(cacheIndexFor(options.blobFile), writeCacheIndex(blob.value().streams));
   if (!indexWrite) return Error{indexWrite.error()};
   auto tableWrite = writeIfChanged(options.tableFile, tableSource(blob.value(), options.blobFile));
   if (!tableWrite) return Error{tableWrite.error()};
 
-  const bool changed = blobWrite.value() == WriteOutcome::Written ||
-                       tableWrite.value() == WriteOutcome::Written;
-  std::printf("ledrimo_embed_assets: %zu files, %zu bytes compressed, %zu of %zu streams reused%s\n",
-              blob.value().entries.size(), blob.value().bytes.size(), blob.value().reusedStreams,
-              blob.value().streams.size(), changed ? "" : ", nothing changed");
+  const bool changed =
+      blobWrite.value() == WriteOutcome::Written || tableWrite.value() == WriteOutcome::Written;
+  std::printf(
+      "ledrimo_embed_assets: %zu files, %zu bytes compressed, %zu of %zu streams reused%s\n",
+      blob.value().entries.size(), blob.value().bytes.size(), blob.value().reusedStreams,
+      blob.value().streams.size(), changed ? "" : ", nothing changed");
   return Ok{};
 }
 

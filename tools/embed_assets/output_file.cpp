@@ -33,7 +33,8 @@ Result<int> createTemporaryBeside(const fs::path& file, fs::path& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = file;
     temporary += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return Error{systemError("cannot create", temporary)};
   }
@@ -61,7 +62,9 @@ Result<WriteOutcome> writeIfChanged(const fs::path& file, std::string_view conte
   auto fd = createTemporaryBeside(file, temporary);
   if (!fd) return Error{fd.error()};
   // A build output, read by the assembler and anyone inspecting the build.
-  Status status = ::fchmod(fd.value(), 0644) == 0 ? Status(Ok{}) : Error{systemError("cannot set the mode of", temporary)};
+  Status status = ::fchmod(fd.value(), 0644) == 0
+                      ? Status(Ok{})
+                      : Error{systemError("cannot set the mode of", temporary)};
   if (status) status = writeAll(fd.value(), contents, temporary);
   if (::close(fd.value()) != 0 && status) status = Error{systemError("cannot close", temporary)};
   if (status && ::rename(temporary.c_str(), file.c_str()) != 0) {

@@ -8,9 +8,9 @@ namespace ledrimo {
 namespace {
 
 constexpr std::array<std::string_view, 20> kOnes = {
-    "",        "One",     "Two",       "Three",    "Four",     "Five",    "Six",
-    "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
-    "Fourteen", "Fifteen", "Sixteen",  "Seventeen", "Eighteen", "Nineteen"};
+    "",         "One",     "Two",     "Three",     "Four",     "Five",    "Six",
+    "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",  "Thirteen",
+    "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 constexpr std::array<std::string_view, 10> kTens = {
     "", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
@@ -125,8 +125,8 @@ std::string amountToWords(const CentAmount& amount, NumberingScale scale) {
   if (amount.negative) return "";
   const std::string rupeeWords = groupsToWords(amount.rupees, scale);
   const std::string centWords = amount.cents > 0 ? hundredsToWords(amount.cents) : "Zero";
-  return rupeeWords + " " + std::string(kCurrencyWords.currencyWord) + " and " + centWords +
-         " " + std::string(kCurrencyWords.fractionWord) + " Only";
+  return rupeeWords + " " + std::string(kCurrencyWords.currencyWord) + " and " + centWords + " " +
+         std::string(kCurrencyWords.fractionWord) + " Only";
 }
 
 std::string amountToWords(std::optional<double> amount, NumberingScale scale) {

@@ -90,9 +90,8 @@ bool isStoredDate(std::string_view date) {
 DateEntry readDateEntry(std::string_view typed) {
   const std::string_view text = trimmed(typed);
   if (text.empty()) return {DateEntry::Verdict::Accepted, "", "", ""};
-  const bool dateCharacters = std::all_of(text.begin(), text.end(), [](char c) {
-    return isDigit(c) || isSeparator(c);
-  });
+  const bool dateCharacters =
+      std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || isSeparator(c); });
   if (!dateCharacters) return {};
 
   const std::vector<std::string_view> groups = groupsOf(text);

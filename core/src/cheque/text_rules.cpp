@@ -65,9 +65,8 @@ DateBoxes dateDigitBoxes(std::string_view date, SkipYear skipYear) {
     return boxes;
   }
   const std::string_view year = pieces[0], month = pieces[1], day = pieces[2];
-  boxes = {characterAt(day, 0),  characterAt(day, 1),  characterAt(month, 0),
-           characterAt(month, 1), characterAt(year, 0), characterAt(year, 1),
-           characterAt(year, 2),  characterAt(year, 3)};
+  boxes = {characterAt(day, 0),  characterAt(day, 1),  characterAt(month, 0), characterAt(month, 1),
+           characterAt(year, 0), characterAt(year, 1), characterAt(year, 2),  characterAt(year, 3)};
   if (skipYear == SkipYear::On) boxes[4] = boxes[5] = " ";
   return boxes;
 }

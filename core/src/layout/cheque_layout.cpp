@@ -48,25 +48,24 @@ LaidField fieldAt(PdfDocument& measure, double xMm, double yMm, Font font, doubl
 }
 
 // One line as the writer will place it.
-LaidText laidText(const PdfDocument& measure, std::string text, double xMm, double yMm,
-                  Align align, Anchor anchor, double angleDeg = 0) {
+LaidText laidText(const PdfDocument& measure, std::string text, double xMm, double yMm, Align align,
+                  Anchor anchor, double angleDeg = 0) {
   const PdfDocument::TextOrigin origin = measure.textOrigin(text, xMm, yMm, align, anchor);
-  return {std::move(text), xMm,      yMm,           align, anchor, angleDeg,
-          origin.xMm,      origin.baselineMm, origin.widthMm};
+  return {std::move(text),   xMm,           yMm, align, anchor, angleDeg, origin.xMm,
+          origin.baselineMm, origin.widthMm};
 }
 
 // A placement's x and y, each replaced when missing or zero, then shifted.
 LaidField textField(PdfDocument& measure, const ChequeTemplate& chequeTemplate,
                     std::string_view field, double fallbackX, double fallbackY,
                     double fallbackSizePt, const Composition& composition) {
-  return fieldAt(measure,
-                 numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "x"),
-                                                   fallbackX) +
-                     composition.offsets.horizontalMm,
-                 numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "y"),
-                                                   fallbackY) +
-                     composition.offsets.verticalMm,
-                 Font::Helvetica, fontSizePt(chequeTemplate, field, fallbackSizePt, composition));
+  return fieldAt(
+      measure,
+      numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "x"), fallbackX) +
+          composition.offsets.horizontalMm,
+      numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "y"), fallbackY) +
+          composition.offsets.verticalMm,
+      Font::Helvetica, fontSizePt(chequeTemplate, field, fallbackSizePt, composition));
 }
 
 // Two strokes rising to the right at about 37.7°, the second 7 mm lower at
@@ -100,21 +99,21 @@ LaidDate dateOf(PdfDocument& measure, std::string_view date, const ChequeTemplat
                 const Composition& composition) {
   LaidDate laid;
   laid.boxes = dateDigitBoxes(date, composition.skipYear);
-  laid.field = fieldAt(
-      measure,
-      numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "x"), 120.5) +
-          composition.offsets.horizontalMm,
-      numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "y"), 7.5) +
-          composition.offsets.verticalMm,
-      Font::CourierBold, fontSizePt(chequeTemplate, "date", 13, composition));
+  laid.field =
+      fieldAt(measure,
+              numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "x"), 120.5) +
+                  composition.offsets.horizontalMm,
+              numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "y"), 7.5) +
+                  composition.offsets.verticalMm,
+              Font::CourierBold, fontSizePt(chequeTemplate, "date", 13, composition));
   // A stored pitch of 0 is honoured: the template says the digits share one spot.
   laid.pitchMm = numberOrFallbackWhenMissing(memberOf(chequeTemplate, "dateBoxPitch"), 6.2);
   for (size_t i = 0; i < laid.boxes.size(); ++i) {
     if (isBlank(laid.boxes[i])) continue;
-    laid.field.lines.push_back(laidText(measure, laid.boxes[i],
-                                   laid.field.xMm + static_cast<double>(i) * laid.pitchMm +
-                                       laid.pitchMm / 2,
-                                   laid.field.yMm + 3.2, Align::Center, Anchor::Middle));
+    laid.field.lines.push_back(
+        laidText(measure, laid.boxes[i],
+                 laid.field.xMm + static_cast<double>(i) * laid.pitchMm + laid.pitchMm / 2,
+                 laid.field.yMm + 3.2, Align::Center, Anchor::Middle));
     laid.digitBoxes.push_back(static_cast<int>(i));
   }
   return laid;
@@ -143,7 +142,8 @@ ChequeLayout chequeLayout(const ChequeData& cheque, const ChequeTemplate& cheque
                                           layout.payee.yMm, Align::Left, Anchor::Top));
   }
 
-  layout.amountInWords = textField(measure, chequeTemplate, "amountInWords", 18, 31, 11, composition);
+  layout.amountInWords =
+      textField(measure, chequeTemplate, "amountInWords", 18, 31, 11, composition);
   layout.amountInWordsMaxWidthMm = numberOrFallbackWhenMissingOrZero(
       placementMember(chequeTemplate, "amountInWords", "maxWidth"), 90);
   // The step follows the scale, not the font size, so the lines keep to the
@@ -154,19 +154,19 @@ ChequeLayout chequeLayout(const ChequeData& cheque, const ChequeTemplate& cheque
     const std::vector<std::string> lines =
         measure.splitTextToSize(words, layout.amountInWordsMaxWidthMm);
     for (size_t i = 0; i < lines.size(); ++i) {
-      layout.amountInWords.lines.push_back(
-          laidText(measure, lines[i], layout.amountInWords.xMm,
-                   layout.amountInWords.yMm + static_cast<double>(i) * layout.amountInWordsLineStepMm,
-                   Align::Left, Anchor::Top));
+      layout.amountInWords.lines.push_back(laidText(
+          measure, lines[i], layout.amountInWords.xMm,
+          layout.amountInWords.yMm + static_cast<double>(i) * layout.amountInWordsLineStepMm,
+          Align::Left, Anchor::Top));
     }
   }
 
   layout.amount = textField(measure, chequeTemplate, "amount", 125, 38, 13.5, composition);
   if (cheque.amount && std::isfinite(*cheque.amount)) {
     const std::string figures = formatAmount(cheque.amount);
-    layout.amount.lines.push_back(
-        laidText(measure, composition.stars == StarProtection::On ? "** " + figures + " **" : figures,
-                 layout.amount.xMm, layout.amount.yMm, Align::Left, Anchor::Top));
+    layout.amount.lines.push_back(laidText(
+        measure, composition.stars == StarProtection::On ? "** " + figures + " **" : figures,
+        layout.amount.xMm, layout.amount.yMm, Align::Left, Anchor::Top));
   }
   return layout;
 }
@@ -175,19 +175,18 @@ namespace {
 
 std::string_view fontName(Font font) {
   switch (font) {
-    case Font::HelveticaBold:
-      return "Helvetica-Bold";
-    case Font::CourierBold:
-      return "Courier-Bold";
-    case Font::Helvetica:
-      break;
+    case Font::HelveticaBold: return "Helvetica-Bold";
+    case Font::CourierBold: return "Courier-Bold";
+    case Font::Helvetica: break;
   }
   return "Helvetica";
 }
 
 Json textJson(const LaidText& text) {
-  return Json{{"text", text.text},         {"xMm", text.startXMm},
-              {"baselineMm", text.baselineMm}, {"widthMm", text.widthMm},
+  return Json{{"text", text.text},
+              {"xMm", text.startXMm},
+              {"baselineMm", text.baselineMm},
+              {"widthMm", text.widthMm},
               {"angleDeg", text.angleDeg}};
 }
 

@@ -47,7 +47,8 @@ Result<PrintDocument> renderChequePdf(const ChequeData& cheque,
                                       const CalibrationSettings& calibration,
                                       std::optional<std::string_view> feedStyle,
                                       std::optional<std::string_view> trayAlignment) {
-  const ChequeLayout layout = chequeLayout(cheque, chequeTemplate, calibration, PrintShift::Applied);
+  const ChequeLayout layout =
+      chequeLayout(cheque, chequeTemplate, calibration, PrintShift::Applied);
 
   PdfDocument document;
   placeChequeOnSheet(document, feedStyle, trayAlignment, calibration,

@@ -16,12 +16,9 @@ constexpr double kSheetHeightMm = 297;
 double alignmentShiftMm(FeedGroup group, TrayPosition tray, double widthMm, double heightMm) {
   const double across = group == FeedGroup::Unturned ? widthMm : heightMm;
   switch (tray) {
-    case TrayPosition::Left:
-      return 0;
-    case TrayPosition::Right:
-      return kSheetWidthMm - across;
-    case TrayPosition::Center:
-      break;
+    case TrayPosition::Left: return 0;
+    case TrayPosition::Right: return kSheetWidthMm - across;
+    case TrayPosition::Center: break;
   }
   return (kSheetWidthMm - across) / 2;
 }
@@ -46,8 +43,7 @@ std::array<double, 6> feedMatrix(std::string_view feedStyle, std::string_view tr
     case FeedGroup::LogoEndLeading:
       // A quarter turn clockwise: the left end runs along the top edge.
       return {0, -1, 1, 0, (shift + heightMm - kSheetHeightMm) * k, kSheetHeightMm * k};
-    case FeedGroup::Unturned:
-      break;
+    case FeedGroup::Unturned: break;
   }
   return {1, 0, 0, 1, shift * k, 0};
 }

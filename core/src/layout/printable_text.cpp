@@ -32,10 +32,9 @@ char32_t codePointOf(std::string_view character) {
 // would show as nothing between the quotation marks.
 bool isInvisible(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x034F || c == 0x061C ||
-         c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E ||
-         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
-         (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+         c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 ||
+         c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
          (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
@@ -130,8 +129,9 @@ std::optional<std::string> unprintableNotice(std::span<const UnprintableText> te
   }
   if (parts.empty()) return std::nullopt;
   const bool one = characterCount == 1;
-  return "Cannot print: " + listed(parts) + (one ? ", which no print font can draw. Replace it"
-                                                 : ", which no print font can draw. Replace them") +
+  return "Cannot print: " + listed(parts) +
+         (one ? ", which no print font can draw. Replace it"
+              : ", which no print font can draw. Replace them") +
          " and try again.";
 }
 

@@ -40,12 +40,12 @@ void drawHeadings(PdfDocument& document, SheetKind kind, std::string_view name,
   document.setFont(printedFieldFont(PrintedField::TemplateName), ruler ? 9 : 8);
   document.setTextColor(kHeadingColor);
   // Only the template's name in the heading comes from the user.
-  report.add(PrintedField::TemplateName,
-             document.text("ALIGNMENT TEST: " + std::string(name) + " (" +
-                               shortestDecimalText(size.widthMm) + "x" +
-                               shortestDecimalText(size.heightMm) +
-                               "mm) | Scale: 100% Actual Size (1:1)",
-                           size.widthMm / 2, ruler ? 6 : 8, Align::Center, Anchor::Top));
+  report.add(
+      PrintedField::TemplateName,
+      document.text("ALIGNMENT TEST: " + std::string(name) + " (" +
+                        shortestDecimalText(size.widthMm) + "x" +
+                        shortestDecimalText(size.heightMm) + "mm) | Scale: 100% Actual Size (1:1)",
+                    size.widthMm / 2, ruler ? 6 : 8, Align::Center, Anchor::Top));
   if (!ruler) return;
   document.setFont(Font::Helvetica, 7.5);
   document.setTextColor(kRulerTextColor);

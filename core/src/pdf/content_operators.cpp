@@ -57,9 +57,7 @@ void appendTextFont(std::string& out, std::string_view resourceName, double size
   appendOperator(out, {sizePt}, "Tf");
 }
 
-void appendTextPosition(std::string& out, double x, double y) {
-  appendOperator(out, {x, y}, "Td");
-}
+void appendTextPosition(std::string& out, double x, double y) { appendOperator(out, {x, y}, "Td"); }
 
 void appendTextMatrix(std::string& out, const Matrix& m) {
   appendOperator(out, {m.a, m.b, m.c, m.d, m.e, m.f}, "Tm");

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "detail/embedded_fonts.hpp"
-#include "detail/printed_text.hpp"
-#include "ledrimo/text/unicode.hpp"
 #include "detail/pdf_number.hpp"
+#include "detail/printed_text.hpp"
 #include "detail/shaping.hpp"
+#include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo::pdf::detail {
 namespace {
@@ -44,7 +44,8 @@ namespace {
 std::string subsetTag(Typeface typeface, const std::map<uint32_t, std::string>& glyphs) {
   uint64_t hash = 0xCBF29CE484222325ull ^ static_cast<uint64_t>(typeface);
   for (const auto& [glyph, text] : glyphs) {
-    for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((glyph >> shift) & 0xFF)) * 0x100000001B3ull;
+    for (int shift = 0; shift < 32; shift += 8)
+      hash = (hash ^ ((glyph >> shift) & 0xFF)) * 0x100000001B3ull;
   }
   std::string tag;
   for (int i = 0; i < 6; ++i) {
@@ -77,7 +78,8 @@ std::string toUnicodeProgram(const std::map<uint32_t, std::string>& glyphs) {
          mappings + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
 }
 
-Result<std::string> subsetProgram(const LoadedFont& font, const std::map<uint32_t, std::string>& glyphs) {
+Result<std::string> subsetProgram(const LoadedFont& font,
+                                  const std::map<uint32_t, std::string>& glyphs) {
   hb_subset_input_t* input = hb_subset_input_create_or_fail();
   if (!input) return Error{"the print font could not be subset (out of memory)"};
   hb_set_t* glyphSet = hb_subset_input_glyph_set(input);
@@ -115,7 +117,8 @@ int tableNumber(hb_face_t* face, hb_tag_t tag, unsigned offset) {
   hb_blob_t* table = hb_face_reference_table(face, tag);
   unsigned length = 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(table, &length));
-  const int value = offset + 1 < length ? static_cast<int16_t>((bytes[offset] << 8) | bytes[offset + 1]) : 0;
+  const int value =
+      offset + 1 < length ? static_cast<int16_t>((bytes[offset] << 8) | bytes[offset + 1]) : 0;
   hb_blob_destroy(table);
   return value;
 }
@@ -159,13 +162,13 @@ Result<EmbeddedFontData> embeddedFontData(Typeface typeface,
     widths += (widths.empty() ? "" : " ") + std::to_string(glyph) + " [" +
               pdfNumber(writtenGlyphWidth(*font, glyph)) + "]";
   }
-  return EmbeddedFontData{typefaceResourceName(typeface),
-                          subsetTag(typeface, glyphs) + "+" +
-                              std::string(embeddedFontFile(typeface).postScriptName),
-                          std::move(widths),
-                          descriptorEntries(*font, isBold(typeface)),
-                          std::move(program).value(),
-                          toUnicodeProgram(glyphs)};
+  return EmbeddedFontData{
+      typefaceResourceName(typeface),
+      subsetTag(typeface, glyphs) + "+" + std::string(embeddedFontFile(typeface).postScriptName),
+      std::move(widths),
+      descriptorEntries(*font, isBold(typeface)),
+      std::move(program).value(),
+      toUnicodeProgram(glyphs)};
 }
 
 }  // namespace ledrimo::pdf::detail

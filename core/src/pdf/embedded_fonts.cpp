@@ -17,9 +17,7 @@ namespace {
 
 constexpr size_t kFirstEmbedded = static_cast<size_t>(Typeface::LiberationSans);
 
-size_t embeddedIndex(Typeface typeface) {
-  return static_cast<size_t>(typeface) - kFirstEmbedded;
-}
+size_t embeddedIndex(Typeface typeface) { return static_cast<size_t>(typeface) - kFirstEmbedded; }
 
 // A loaded font with the bytes HarfBuzz reads from; never freed, like the
 // program's other one-time tables.
@@ -41,9 +39,9 @@ Registry& registry() {
 }
 
 void makeReady(FontSlot& slot) {
-  hb_blob_t* blob =
-      hb_blob_create(reinterpret_cast<const char*>(slot.bytes.data()),
-                     static_cast<unsigned>(slot.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(slot.bytes.data()),
+                                   static_cast<unsigned>(slot.bytes.size()),
+                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* face = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
   hb_font_t* font = hb_font_create(face);
@@ -73,7 +71,8 @@ const EmbeddedFontFile& embeddedFontFile(Typeface typeface) {
 
 std::optional<Typeface> embeddedTypefaceNamed(std::string_view fileName) {
   for (size_t i = 0; i < kEmbeddedFontCount; ++i) {
-    if (kEmbeddedFontFiles[i].fileName == fileName) return static_cast<Typeface>(kFirstEmbedded + i);
+    if (kEmbeddedFontFiles[i].fileName == fileName)
+      return static_cast<Typeface>(kFirstEmbedded + i);
   }
   return std::nullopt;
 }
@@ -84,8 +83,9 @@ bool covers(Typeface typeface, char32_t codePoint) {
     return true;
   }
   const std::span<const CodeRange> ranges = embeddedFontFile(typeface).coverage;
-  const auto after = std::upper_bound(ranges.begin(), ranges.end(), codePoint,
-                                      [](char32_t c, const CodeRange& range) { return c < range.first; });
+  const auto after =
+      std::upper_bound(ranges.begin(), ranges.end(), codePoint,
+                       [](char32_t c, const CodeRange& range) { return c < range.first; });
   return after != ranges.begin() && codePoint <= std::prev(after)->last;
 }
 
@@ -132,14 +132,16 @@ std::vector<std::string> fontFilesNeeded(std::span<const PrintedText> texts) {
   std::array<bool, detail::kEmbeddedFontCount> needed{};
   for (const PrintedText& text : texts) {
     for (const detail::FontRun& run : detail::fontRuns(text.text, text.font)) {
-      if (run.printable && detail::isEmbedded(run.typeface)) needed[detail::embeddedIndex(run.typeface)] = true;
+      if (run.printable && detail::isEmbedded(run.typeface))
+        needed[detail::embeddedIndex(run.typeface)] = true;
     }
   }
   std::vector<std::string> files;
   detail::Registry& fonts = detail::registry();
   std::lock_guard lock(fonts.mutex);
   for (size_t i = 0; i < detail::kEmbeddedFontCount; ++i) {
-    if (needed[i] && !fonts.slots[i].ready) files.emplace_back(detail::kEmbeddedFontFiles[i].fileName);
+    if (needed[i] && !fonts.slots[i].ready)
+      files.emplace_back(detail::kEmbeddedFontFiles[i].fileName);
   }
   return files;
 }

@@ -30,16 +30,15 @@ std::span<const Typeface> fallbacksOf(Font font) {
 // A character that belongs to the cluster before it rather than starting one.
 bool continuesCluster(char32_t codePoint) {
   if (codePoint == 0x200C || codePoint == kZeroWidthJoiner) return true;
-  if ((codePoint >= 0xFE00 && codePoint <= 0xFE0F) || (codePoint >= 0xE0100 && codePoint <= 0xE01EF)) {
+  if ((codePoint >= 0xFE00 && codePoint <= 0xFE0F) ||
+      (codePoint >= 0xE0100 && codePoint <= 0xE01EF)) {
     return true;
   }
   switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), codePoint)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-      return true;
-    default:
-      return false;
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+    default: return false;
   }
 }
 
@@ -58,8 +57,9 @@ std::vector<Cluster> characterClusters(std::string_view utf8) {
       clusters.push_back({character, {}});
     } else {
       Cluster& last = clusters.back();
-      last.text = std::string_view(last.text.data(),
-                                   static_cast<size_t>(character.data() + character.size() - last.text.data()));
+      last.text = std::string_view(
+          last.text.data(),
+          static_cast<size_t>(character.data() + character.size() - last.text.data()));
     }
     clusters.back().codePoints.push_back(codePoint);
     afterJoiner = codePoint == kZeroWidthJoiner;
@@ -73,8 +73,9 @@ bool standardFontShows(std::optional<char32_t> codePoint, const FontMetrics& met
 }
 
 bool standardFontHas(const Cluster& cluster, const FontMetrics& metrics) {
-  return std::all_of(cluster.codePoints.begin(), cluster.codePoints.end(),
-                     [&](std::optional<char32_t> codePoint) { return standardFontShows(codePoint, metrics); });
+  return std::all_of(
+      cluster.codePoints.begin(), cluster.codePoints.end(),
+      [&](std::optional<char32_t> codePoint) { return standardFontShows(codePoint, metrics); });
 }
 
 bool embeddedFontHas(const Cluster& cluster, Typeface typeface) {
@@ -120,8 +121,10 @@ std::vector<FontRun> fontRuns(std::string_view utf8, Font font) {
   }
   for (const Cluster& cluster : characterClusters(utf8)) {
     const std::optional<Typeface> typeface = typefaceOf(cluster, font);
-    const FontRun next{cluster.text, typeface.value_or(standardTypeface(font)), typeface.has_value()};
-    if (!runs.empty() && runs.back().typeface == next.typeface && runs.back().printable == next.printable) {
+    const FontRun next{cluster.text, typeface.value_or(standardTypeface(font)),
+                       typeface.has_value()};
+    if (!runs.empty() && runs.back().typeface == next.typeface &&
+        runs.back().printable == next.printable) {
       FontRun& last = runs.back();
       last.text = std::string_view(last.text.data(), last.text.size() + next.text.size());
     } else {

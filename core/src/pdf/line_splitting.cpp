@@ -135,7 +135,8 @@ std::vector<std::string_view> splitAtLineBreaks(std::string_view utf8) {
   size_t start = 0;
   while (true) {
     const size_t feed = utf8.find('\n', start);
-    std::string_view paragraph = utf8.substr(start, feed == std::string_view::npos ? feed : feed - start);
+    std::string_view paragraph =
+        utf8.substr(start, feed == std::string_view::npos ? feed : feed - start);
     if (feed != std::string_view::npos && !paragraph.empty() && paragraph.back() == '\r') {
       paragraph.remove_suffix(1);
     }
@@ -157,4 +158,3 @@ std::vector<std::string> splitIntoLines(std::string_view utf8, Font font, double
 }
 
 }  // namespace ledrimo::pdf::detail
-

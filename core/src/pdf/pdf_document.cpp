@@ -98,7 +98,8 @@ PdfDocument::TextOrigin originAt(double widthMm, double sizePt, double xMm, doub
 // Where a text's baseline starts and how far it advances, as text() draws it.
 PdfDocument::TextOrigin originOf(std::string_view utf8, Font font, double sizePt, double xMm,
                                  double yMm, Align align, Anchor anchor) {
-  return originAt(detail::drawnAdvance(utf8, font) * mmPerUnit(sizePt), sizePt, xMm, yMm, align, anchor);
+  return originAt(detail::drawnAdvance(utf8, font) * mmPerUnit(sizePt), sizePt, xMm, yMm, align,
+                  anchor);
 }
 
 // A run of a text about to be drawn: shaped once, for its advance and its glyphs.
@@ -125,7 +126,8 @@ void appendRunPosition(std::string& ops, const RunStart& start) {
   if (start.angleDeg == 0) {
     detail::appendTextPosition(ops, start.xPt, start.yPt);
   } else {
-    detail::appendTextMatrix(ops, {start.cosine, start.sine, -start.sine, start.cosine, start.xPt, start.yPt});
+    detail::appendTextMatrix(
+        ops, {start.cosine, start.sine, -start.sine, start.cosine, start.xPt, start.yPt});
   }
 }
 
@@ -187,11 +189,12 @@ void recordGlyphs(std::map<uint32_t, std::string>& used, const detail::ShapedRun
 
 PdfDocument::PdfDocument() = default;
 
-void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt, double fPt) noexcept {
+void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt,
+                               double fPt) noexcept {
   guarded(failure_, [&] {
     const std::initializer_list<NamedNumber> numbers = {
-        {"transformation matrix a", a}, {"transformation matrix b", b},
-        {"transformation matrix c", c}, {"transformation matrix d", d},
+        {"transformation matrix a", a},   {"transformation matrix b", b},
+        {"transformation matrix c", c},   {"transformation matrix d", d},
         {"transformation matrix e", ePt}, {"transformation matrix f", fPt}};
     if (!allFinite(failure_, numbers) || !allWritable(failure_, numbers)) return;
     detail::appendConcatMatrix(content_, {a, b, c, d, ePt, fPt});
@@ -228,10 +231,9 @@ void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) noexc
     }
     const double x1 = toPoints(x1Mm), y1 = toPageY(y1Mm);
     const double x2 = toPoints(x2Mm), y2 = toPageY(y2Mm);
-    if (!allWritable(failure_, {{"line start x", x1},
-                                {"line start y", y1},
-                                {"line end x", x2},
-                                {"line end y", y2}})) {
+    if (!allWritable(
+            failure_,
+            {{"line start x", x1}, {"line start y", y1}, {"line end x", x2}, {"line end y", y2}})) {
       return;
     }
     std::string ops;
@@ -294,9 +296,9 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
                                            Align align, Anchor anchor, double angleDeg) noexcept {
   std::vector<std::string> missing;
   guarded(failure_, [&] {
-    if (!allFinite(failure_, {{"text position x", xMm},
-                              {"text position y", yMm},
-                              {"text angle", angleDeg}})) {
+    if (!allFinite(
+            failure_,
+            {{"text position x", xMm}, {"text position y", yMm}, {"text angle", angleDeg}})) {
       return;
     }
     if (utf8.empty()) return;
@@ -312,7 +314,8 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       prepared.advanceUnits = *plain;
       advanceUnits = *plain;
     }
-    for (const detail::FontRun& run : runs.empty() ? drawnRuns(utf8, font_) : std::vector<detail::FontRun>{}) {
+    for (const detail::FontRun& run :
+         runs.empty() ? drawnRuns(utf8, font_) : std::vector<detail::FontRun>{}) {
       PreparedRun& prepared = runs.emplace_back();
       prepared.run = run;
       if (run.printable && detail::isEmbedded(run.typeface)) {
@@ -384,7 +387,8 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
     }
     content_ += ops;
 
-    if (standardFontUsed && std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
+    if (standardFontUsed &&
+        std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
       usedFonts_.push_back(font_);
     }
     for (auto& [typeface, drawn] : glyphs) {
@@ -406,9 +410,7 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
 PdfDocument::TextOrigin PdfDocument::textOrigin(std::string_view utf8, double xMm, double yMm,
                                                 Align align, Anchor anchor) const noexcept {
   TextOrigin origin{xMm, yMm, 0};
-  guarded(failure_, [&] {
-    origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor);
-  });
+  guarded(failure_, [&] { origin = originOf(utf8, font_, fontSizePt_, xMm, yMm, align, anchor); });
   return origin;
 }
 
@@ -429,9 +431,7 @@ std::vector<std::string> PdfDocument::splitTextToSize(std::string_view utf8,
 
 double PdfDocument::textWidthMm(std::string_view utf8) const noexcept {
   double widthMm = 0;
-  guarded(failure_, [&] {
-    widthMm = detail::drawnAdvance(utf8, font_) * mmPerUnit(fontSizePt_);
-  });
+  guarded(failure_, [&] { widthMm = detail::drawnAdvance(utf8, font_) * mmPerUnit(fontSizePt_); });
   return widthMm;
 }
 

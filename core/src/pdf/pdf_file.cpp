@@ -65,17 +65,20 @@ std::string stream(std::string_view dictionaryEntries, std::string_view data) {
 // The five objects of an embedded font, numbered from first: the composite
 // font, its descendant, the descriptor, the font program and the ToUnicode map.
 void addEmbeddedFont(ObjectWriter& writer, int first, const EmbeddedFontData& font) {
-  const int descendant = first + 1, descriptor = first + 2, program = first + 3, toUnicode = first + 4;
+  const int descendant = first + 1, descriptor = first + 2, program = first + 3,
+            toUnicode = first + 4;
   writer.add(first, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font.baseFont +
                         " /Encoding /Identity-H /DescendantFonts [" + reference(descendant) +
                         "] /ToUnicode " + reference(toUnicode) + " >>");
-  writer.add(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font.baseFont +
-                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                             " /FontDescriptor " + reference(descriptor) + " /W [" + font.widths +
-                             "] /CIDToGIDMap /Identity >>");
+  writer.add(descendant,
+             "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font.baseFont +
+                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                 " /FontDescriptor " +
+                 reference(descriptor) + " /W [" + font.widths + "] /CIDToGIDMap /Identity >>");
   writer.add(descriptor, "<< /Type /FontDescriptor /FontName /" + font.baseFont + " " +
                              font.descriptorEntries + " /FontFile2 " + reference(program) + " >>");
-  writer.add(program, stream(" /Length1 " + std::to_string(font.fontProgram.size()), font.fontProgram));
+  writer.add(program,
+             stream(" /Length1 " + std::to_string(font.fontProgram.size()), font.fontProgram));
   writer.add(toUnicode, stream("", font.toUnicode));
 }
 
@@ -100,15 +103,16 @@ std::vector<uint8_t> singlePageFile(std::string_view content, const std::vector<
   ObjectWriter writer;
   writer.add(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
   writer.add(kPages, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  writer.add(kPage, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdfNumber(kPageWidthPt) +
-                        " " + pdfNumber(kPageHeightPt) + "] /Resources << /Font <<" +
-                        fontResources + " >> >> /Contents 4 0 R >>");
+  writer.add(kPage, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdfNumber(kPageWidthPt) + " " +
+                        pdfNumber(kPageHeightPt) + "] /Resources << /Font <<" + fontResources +
+                        " >> >> /Contents 4 0 R >>");
   writer.add(kContent, stream("", content));
   for (size_t i = 0; i < fonts.size(); ++i) {
     writer.add(kFirstFont + static_cast<int>(i), fontDictionary(fonts[i]));
   }
   for (size_t i = 0; i < embedded.size(); ++i) {
-    addEmbeddedFont(writer, firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i), embedded[i]);
+    addEmbeddedFont(writer, firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i),
+                    embedded[i]);
   }
   return writer.finish(kCatalog);
 }

@@ -17,7 +17,8 @@ double thousandths(hb_position_t units, unsigned unitsPerEm) {
 
 ShapedRun shapeRun(const LoadedFont& font, std::string_view utf8) {
   hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, static_cast<int>(utf8.size()));
+  hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0,
+                     static_cast<int>(utf8.size()));
   hb_buffer_guess_segment_properties(buffer);
   hb_shape(font.font, buffer, nullptr, 0);
 
@@ -41,7 +42,8 @@ ShapedRun shapeRun(const LoadedFont& font, std::string_view utf8) {
 std::vector<ShapedCluster> clustersOf(const ShapedRun& run, std::string_view utf8) {
   std::vector<ShapedCluster> clusters;
   for (size_t i = 0; i < run.glyphs.size(); ++i) {
-    if (clusters.empty() || run.glyphs[i].cluster != run.glyphs[clusters.back().firstGlyph].cluster) {
+    if (clusters.empty() ||
+        run.glyphs[i].cluster != run.glyphs[clusters.back().firstGlyph].cluster) {
       clusters.push_back({{}, 0, i, 0});
     }
     clusters.back().advance += run.glyphs[i].advance;
@@ -50,8 +52,10 @@ std::vector<ShapedCluster> clustersOf(const ShapedRun& run, std::string_view utf
   // Left-to-right scripts only here: clusters rise through the text.
   for (size_t c = 0; c < clusters.size(); ++c) {
     const size_t begin = run.glyphs[clusters[c].firstGlyph].cluster;
-    const size_t end = c + 1 < clusters.size() ? run.glyphs[clusters[c + 1].firstGlyph].cluster : utf8.size();
-    clusters[c].text = begin < end && end <= utf8.size() ? utf8.substr(begin, end - begin) : std::string_view();
+    const size_t end =
+        c + 1 < clusters.size() ? run.glyphs[clusters[c + 1].firstGlyph].cluster : utf8.size();
+    clusters[c].text =
+        begin < end && end <= utf8.size() ? utf8.substr(begin, end - begin) : std::string_view();
   }
   return clusters;
 }

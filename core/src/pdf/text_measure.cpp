@@ -13,12 +13,14 @@ namespace {
 // needs the font).
 constexpr double kRoughCharacterWidth = 500;
 
-void appendRunPieces(std::vector<TextPiece>& pieces, const FontRun& run, Font font, Kerning kerning) {
+void appendRunPieces(std::vector<TextPiece>& pieces, const FontRun& run, Font font,
+                     Kerning kerning) {
   if (!isEmbedded(run.typeface) || !run.printable) {
     const FontMetrics& metrics = metricsOf(font);
     const std::vector<PrintedCharacter> characters = printedCharacters(run.text, metrics);
     const std::vector<int> widths = characterWidths(characters, metrics, kerning);
-    for (size_t i = 0; i < characters.size(); ++i) pieces.push_back({characters[i].utf8, double(widths[i])});
+    for (size_t i = 0; i < characters.size(); ++i)
+      pieces.push_back({characters[i].utf8, double(widths[i])});
     return;
   }
   const LoadedFont* loaded = loadedFont(run.typeface);

@@ -21,8 +21,8 @@ int digitsAt(std::string_view text, size_t at, size_t count) {
 // Seconds since 1970 of "YYYY-MM-DDTHH:MM:SS" followed by optional fractions
 // and "Z"; nothing for any other text.
 std::optional<std::time_t> utcSeconds(std::string_view text) {
-  if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || text.back() != 'Z') {
+  if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text.back() != 'Z') {
     return std::nullopt;
   }
   const std::string_view fraction = text.substr(19, text.size() - 20);
@@ -64,8 +64,7 @@ std::optional<std::string> reprintQuestion(std::span<const ChequeRecord> records
   if (!record) return std::nullopt;
   const std::string_view printedAt = record->printedAt().value_or("");
   if (printedAt.empty()) return std::nullopt;
-  return "This cheque was already printed on " + localInstantText(printedAt) +
-         ". Print it again?";
+  return "This cheque was already printed on " + localInstantText(printedAt) + ". Print it again?";
 }
 
 }  // namespace ledrimo

@@ -42,8 +42,8 @@ std::optional<int64_t> dayNumber(std::string_view date) {
   const std::optional<int64_t> monthPart = readPart(date, pos);
   const auto month = static_cast<unsigned>(std::clamp<int64_t>(monthPart.value_or(1), 1, 12));
   const std::optional<int64_t> dayPart = monthPart ? readPart(date, pos) : std::nullopt;
-  const auto day = static_cast<unsigned>(
-      std::clamp<int64_t>(dayPart.value_or(1), 1, daysInMonth(*year, month)));
+  const auto day =
+      static_cast<unsigned>(std::clamp<int64_t>(dayPart.value_or(1), 1, daysInMonth(*year, month)));
   return daysFromCivil(*year, month, day);
 }
 

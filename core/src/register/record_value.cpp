@@ -135,8 +135,8 @@ ChequeRecord ChequeRecord::withStatus(RecordStatus status) const {
   // the block; otherwise through the JSON value, which adds a new member
   // after the others.
   const bool inPlace = !(flags_ & kStoredShape) &&
-                       (has(StatusText) || (!has(CreatedAtText) && !has(PrintedAtText) &&
-                                            text(ExtraMembers).empty()));
+                       (has(StatusText) ||
+                        (!has(CreatedAtText) && !has(PrintedAtText) && text(ExtraMembers).empty()));
   if (!inPlace) {
     Json value = toJson();
     if (!value.is_object()) return *this;

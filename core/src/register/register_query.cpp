@@ -134,7 +134,8 @@ ShownAmount shownAmount(double amount) {
     return shown;
   }
   shown.grouped = formatAmount(amount);
-  std::remove_copy(shown.grouped.begin(), shown.grouped.end(), std::back_inserter(shown.plain), ',');
+  std::remove_copy(shown.grouped.begin(), shown.grouped.end(), std::back_inserter(shown.plain),
+                   ',');
   return shown;
 }
 

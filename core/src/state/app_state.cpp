@@ -48,16 +48,16 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
   report(kCalibrationKey, calibration.problem);
   state.calibration_ = std::move(calibration.value);
 
-  state.currentCheque_ =
-      newCheque(templateText(state.activeTemplate(), "id"), state.clock_);
+  state.currentCheque_ = newCheque(templateText(state.activeTemplate(), "id"), state.clock_);
   state.markFormUnchanged();
   Loaded<PayeeList> payees = readSavedPayees(store);
   report(kPayeesKey, payees.problem);
   state.savedPayees_ = std::move(payees.value);
   // A name longer than any that can be typed would slow every keystroke of
   // the payee field; it stays in the store but is not offered.
-  const auto overLong = std::remove_if(state.savedPayees_.begin(), state.savedPayees_.end(),
-                                       [](const std::string& name) { return exceedsCharacters(name); });
+  const auto overLong =
+      std::remove_if(state.savedPayees_.begin(), state.savedPayees_.end(),
+                     [](const std::string& name) { return exceedsCharacters(name); });
   if (overLong != state.savedPayees_.end() && state.log_) {
     state.log_("Reading " + std::string(kPayeesKey) + ": set aside " +
                std::to_string(state.savedPayees_.end() - overLong) + " name(s) longer than " +
@@ -147,7 +147,9 @@ void AppState::placeNewRecord(Recording& recording) {
 void AppState::finishRecordRows() {
   if (recordsComplete_) return;
   // Pages come in order; a store that mixed them up still gets its order.
-  const auto byPosition = [](const ChequeRecord& a, const ChequeRecord& b) { return a.position < b.position; };
+  const auto byPosition = [](const ChequeRecord& a, const ChequeRecord& b) {
+    return a.position < b.position;
+  };
   if (!std::is_sorted(records_.begin(), records_.end(), byPosition)) {
     std::stable_sort(records_.begin(), records_.end(), byPosition);
   }
@@ -226,7 +228,8 @@ RecordCounts AppState::recordCounts(const std::string& today) const {
     const std::optional<RecordRowCounts> stored =
         recordsComplete_ ? std::nullopt : store_->storedRecordCounts(today);
     if (stored) {
-      counts = RecordCounts{stored->due, stored->postdated, stored->printed, stored->saved, stored->total};
+      counts = RecordCounts{stored->due, stored->postdated, stored->printed, stored->saved,
+                            stored->total};
     } else {
       counts = countRecords(records_, today);
     }
@@ -300,7 +303,8 @@ void AppState::setIsManualWords(bool manual) {
 
 void AppState::wordsFollowAmount() {
   if (isManualWords_ || !currentCheque_.amount) return;
-  currentCheque_.amountInWords = amountToWords(currentCheque_.amount, numberingScaleOf(calibration_));
+  currentCheque_.amountInWords =
+      amountToWords(currentCheque_.amount, numberingScaleOf(calibration_));
 }
 
 void AppState::onToggleSkipYear(bool skip) {
@@ -314,8 +318,8 @@ void AppState::onSaveCheque() {
     return;
   }
   const uint64_t firstWrite = nextWrite_;
-  std::optional<Recording> recording = recordCheque(std::move(records_), currentCheque_,
-                                                    activeTemplate(), RecordStatus::Saved, clock_());
+  std::optional<Recording> recording = recordCheque(
+      std::move(records_), currentCheque_, activeTemplate(), RecordStatus::Saved, clock_());
   placeNewRecord(*recording);
   currentCheque_.id = recording->id;
   markFormUnchanged();
@@ -460,7 +464,8 @@ void AppState::onDeleteRecord(std::string_view id) {
 }
 
 void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
-  if (waitForRecords([this, id = std::string(id), status] { onUpdateRecordStatus(id, status); })) return;
+  if (waitForRecords([this, id = std::string(id), status] { onUpdateRecordStatus(id, status); }))
+    return;
   const uint64_t firstWrite = nextWrite_;
   RecordList records = withRecordStatus(std::move(records_), id, status);
   RecordRowChange change;
@@ -506,17 +511,13 @@ void AppState::confirmFormReplacement() {
   const FormReplacement replacement = std::move(*pendingFormReplacement_);
   pendingFormReplacement_.reset();
   switch (replacement.kind) {
-    case FormReplacement::Kind::LoadRecord:
-      loadRecord(replacement.target);
-      break;
+    case FormReplacement::Kind::LoadRecord: loadRecord(replacement.target); break;
     case FormReplacement::Kind::PrintRecord:
       if (!findRecord(records_, replacement.target)) break;
       loadRecord(replacement.target);
       printDialogOpen_ = true;
       break;
-    case FormReplacement::Kind::NewChequeForDate:
-      startChequeForDate(replacement.target);
-      break;
+    case FormReplacement::Kind::NewChequeForDate: startChequeForDate(replacement.target); break;
   }
 }
 
@@ -565,7 +566,9 @@ void AppState::setSavedPayees(PayeeList payees) {
   write(kPayeesKey, savedPayeesText(savedPayees_));
 }
 
-void AppState::write(std::string_view key, std::string_view text) { track(key, store_->set(key, text)); }
+void AppState::write(std::string_view key, std::string_view text) {
+  track(key, store_->set(key, text));
+}
 
 // The register's rows are answered under the register's key.
 void AppState::writeRecordRows(const RecordRowChange& change) {
@@ -577,7 +580,8 @@ void AppState::track(std::string_view key, Status saved) {
   const uint64_t serial = nextWrite_++;
   if (saved.ok() && store_->confirmsLater()) {
     auto found = unconfirmed_.find(key);
-    if (found == unconfirmed_.end()) found = unconfirmed_.emplace(std::string(key), std::deque<uint64_t>{}).first;
+    if (found == unconfirmed_.end())
+      found = unconfirmed_.emplace(std::string(key), std::deque<uint64_t>{}).first;
     found->second.push_back(serial);
     return;
   }
@@ -694,7 +698,8 @@ Json formReplacementJson(const std::optional<FormReplacement>& pending, const Re
     case FormReplacement::Kind::LoadRecord:
     case FormReplacement::Kind::PrintRecord: {
       const ChequeRecord* record = findRecord(records, pending->target);
-      return Json{{"kind", pending->kind == FormReplacement::Kind::LoadRecord ? "loadRecord" : "printRecord"},
+      return Json{{"kind", pending->kind == FormReplacement::Kind::LoadRecord ? "loadRecord"
+                                                                              : "printRecord"},
                   {"payee", record ? record->payee() : ""},
                   {"date", record ? record->date() : ""}};
     }

@@ -39,7 +39,8 @@ std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyTe
   };
   const std::optional<std::vector<ListElement>> elements = jsonListElements(legacyText);
   if (!elements) {
-    if (nestsDeeperThan(legacyText, kMaxStoredNesting + 1)) return fail("the stored register nests too deeply");
+    if (nestsDeeperThan(legacyText, kMaxStoredNesting + 1))
+      return fail("the stored register nests too deeply");
     return fail(Json::accept(legacyText) ? "the stored register is not a list"
                                          : "the stored register is not valid JSON");
   }

@@ -19,8 +19,8 @@ Json givenOr(const Json& stored, std::string_view key, const Json& fallback) {
 // kinds are kept: types are not checked at load, readers apply defaults.
 Json textOr(const Json& stored, std::string_view key, std::string_view fallback) {
   const Json* value = detail::member(stored, key);
-  const bool emptyText = value != nullptr && value->is_string() &&
-                         value->get_ref<const std::string&>().empty();
+  const bool emptyText =
+      value != nullptr && value->is_string() && value->get_ref<const std::string&>().empty();
   if (!detail::isGiven(value) || emptyText) return fallback;
   return *value;
 }

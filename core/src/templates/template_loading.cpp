@@ -1,7 +1,7 @@
 #include <array>
 #include <cmath>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
@@ -96,8 +96,7 @@ constexpr std::array<std::string_view, 5> kPlacementNames = {"date", "payee", "a
                                                              "amount", "crossing"};
 constexpr std::array<std::string_view, 1> kFieldsKey = {"fields"};
 constexpr std::array<std::string_view, 3> kSizeKeys = {"width", "height", "dateBoxPitch"};
-constexpr std::array<std::string_view, 4> kPlacementNumberKeys = {"x", "y", "fontSize",
-                                                                  "maxWidth"};
+constexpr std::array<std::string_view, 4> kPlacementNumberKeys = {"x", "y", "fontSize", "maxWidth"};
 
 // How the stored list was written: a bare list before the format version,
 // or {"formatVersion": 2, "templates": [...]} since.
@@ -194,7 +193,8 @@ Loaded<TemplateList> loadTemplates(const KeyValueStore& store) {
   const std::optional<std::string> text = store.get(kTemplatesKey);
   // Nothing stored yet: the built-in list as it is.
   if (!text || text->empty()) return {defaultTemplateList(), std::nullopt};
-  if (nestsDeeperThan(*text)) return defaultListBecause("the stored template list nests too deeply");
+  if (nestsDeeperThan(*text))
+    return defaultListBecause("the stored template list nests too deeply");
   const Json stored = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (stored.is_discarded()) {
     return defaultListBecause("the stored template list is not valid JSON");

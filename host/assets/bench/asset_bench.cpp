@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   int runs = 25;
   if (argc > 1) {
     const std::string_view text = argv[1];
-    if (std::from_chars(text.data(), text.data() + text.size(), runs).ec != std::errc{} || runs < 1) {
+    if (std::from_chars(text.data(), text.data() + text.size(), runs).ec != std::errc{} ||
+        runs < 1) {
       std::fprintf(stderr, "usage: ledrimo_assets_bench [RUNS]\n");
       return 2;
     }
@@ -50,9 +51,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ledrimo_assets_bench: no embedded files\n");
     return 1;
   }
-  const auto largest = std::max_element(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return a.originalSize < b.originalSize;
-  });
+  const auto largest = std::max_element(
+      entries.begin(), entries.end(),
+      [](const auto& a, const auto& b) { return a.originalSize < b.originalSize; });
   const std::string request = requestPathFor(largest->path);
 
   std::vector<double> millis;
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
               largest->path.data(), largest->originalSize, largest->compressed.size());
   std::printf("serve, median of %d runs: %.3f ms (%.1f MB/s decompressed)\n", runs, median,
               static_cast<double>(largest->originalSize) / 1e6 / (median / 1e3));
-  std::printf("fastest: %.3f ms, slowest: %.3f ms\n", *std::min_element(millis.begin(), millis.end()),
+  std::printf("fastest: %.3f ms, slowest: %.3f ms\n",
+              *std::min_element(millis.begin(), millis.end()),
               *std::max_element(millis.begin(), millis.end()));
   return 0;
 }

@@ -57,7 +57,8 @@ Result<std::vector<std::uint8_t>> AssetStore::read(std::string_view path) const 
   return bytes;
 }
 
-Result<ServedAsset> AssetStore::serve(std::string_view requestPath, const DebugLog& logDebug) const {
+Result<ServedAsset> AssetStore::serve(std::string_view requestPath,
+                                      const DebugLog& logDebug) const {
   const std::string key = assetKeyForRequest(requestPath);
   const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html",
                                               std::string(kIndexKey)};

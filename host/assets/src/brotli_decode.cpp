@@ -12,15 +12,15 @@ Result<std::vector<std::uint8_t>> brotliDecode(std::span<const std::uint8_t> com
   // size is caught instead of being cut to fit.
   std::vector<std::uint8_t> bytes(originalSize + 1);
   size_t decodedSize = bytes.size();
-  const BrotliDecoderResult result = BrotliDecoderDecompress(
-      compressed.size(), compressed.data(), &decodedSize, bytes.data());
+  const BrotliDecoderResult result =
+      BrotliDecoderDecompress(compressed.size(), compressed.data(), &decodedSize, bytes.data());
   if (result != BROTLI_DECODER_RESULT_SUCCESS) {
     return Error{"the compressed data is damaged or longer than its recorded size of " +
                  std::to_string(originalSize) + " bytes"};
   }
   if (decodedSize != originalSize) {
-    return Error{"the compressed data holds " + std::to_string(decodedSize) +
-                 " bytes instead of " + std::to_string(originalSize)};
+    return Error{"the compressed data holds " + std::to_string(decodedSize) + " bytes instead of " +
+                 std::to_string(originalSize)};
   }
   bytes.resize(originalSize);
   return bytes;

@@ -12,18 +12,20 @@ TEST(PercentDecodeUtf8, DecodesEscapesAndReplacesIllFormedUtf8) {
   } cases[] = {
       {"Nation%20Trust.jpeg", "Nation Trust.jpeg"},
       {"caf%C3%A9", "caf\xC3\xA9"},
-      {"caf%c3%a9", "caf\xC3\xA9"},               // lower-case hex digits
-      {"%FF", "\xEF\xBF\xBD"},                     // never a UTF-8 byte
-      {"a%C3", "a\xEF\xBF\xBD"},                    // cut at the end
-      {"%E2%82x", "\xEF\xBF\xBD" "x"},             // cut sequence: one replacement
-      {"%C0%AF", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong "/"
+      {"caf%c3%a9", "caf\xC3\xA9"},  // lower-case hex digits
+      {"%FF", "\xEF\xBF\xBD"},       // never a UTF-8 byte
+      {"a%C3", "a\xEF\xBF\xBD"},     // cut at the end
+      {"%E2%82x",
+       "\xEF\xBF\xBD"
+       "x"},                                                  // cut sequence: one replacement
+      {"%C0%AF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong "/"
       {"%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-      {"%F0%9F%98%80", "\xF0\x9F\x98\x80"},        // four-byte sequence
-      {"\xC3\xA9", "\xC3\xA9"},                    // raw UTF-8 passes through
-      {"100%", "100%"},                            // "%" without digits stays
+      {"%F0%9F%98%80", "\xF0\x9F\x98\x80"},                   // four-byte sequence
+      {"\xC3\xA9", "\xC3\xA9"},                               // raw UTF-8 passes through
+      {"100%", "100%"},                                       // "%" without digits stays
       {"%2", "%2"},
       {"%zz%41", "%zzA"},
-      {"a+b", "a+b"},                              // "+" is not a space in a path
+      {"a+b", "a+b"},  // "+" is not a space in a path
       {"%2F", "/"},
   };
   for (const auto& c : cases) {

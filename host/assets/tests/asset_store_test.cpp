@@ -82,7 +82,8 @@ TEST(AssetStore, ServesTheRequestedFileOrItsFallback) {
       {"/index.html?lang=en", "/index.html", kIndex, 0},
       {"/assets/app.js?v=2", "/assets/app.js", "console.log('app');", 0},
       {"/bank-templates/CTS.jpeg", "/bank-templates/CTS.jpeg", "CTS leaf", 0},
-      {"/bank-templates/Nation%20Trust.jpeg", "/bank-templates/Nation Trust.jpeg", "Nation Trust leaf", 0},
+      {"/bank-templates/Nation%20Trust.jpeg", "/bank-templates/Nation Trust.jpeg",
+       "Nation Trust leaf", 0},
       {"/caf%C3%A9.txt", "/caf\xC3\xA9.txt", "accented name", 0},
       {"/%FF.txt", "/\xEF\xBF\xBD.txt", "replacement name", 0},
       {"/empty.txt", "/empty.txt", "", 0},
@@ -190,7 +191,8 @@ TEST(AssetStore, RefusesRepeatedOrRelativePaths) {
   ASSERT_FALSE(store.ok());
   EXPECT_NE(std::string::npos, store.error().find("/a.txt"));
 
-  auto owned = AssetStore::createOwning({OwnedAsset{"/b.txt", stream, 1}, OwnedAsset{"/b.txt", stream, 1}});
+  auto owned =
+      AssetStore::createOwning({OwnedAsset{"/b.txt", stream, 1}, OwnedAsset{"/b.txt", stream, 1}});
   ASSERT_FALSE(owned.ok());
   EXPECT_NE(std::string::npos, owned.error().find("/b.txt"));
 

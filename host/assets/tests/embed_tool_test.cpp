@@ -55,7 +55,8 @@ void writeNewFile(const fs::path& file, std::string_view contents) {
   fs::create_directories(file.parent_path());
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error("cannot create " + file.string());
-  const bool written = ::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+  const bool written =
+      ::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
   ::close(fd);
   if (!written) throw std::runtime_error("cannot write " + file.string());
 }
@@ -202,14 +203,16 @@ TEST_F(EmbedTool, EmbedsEveryFileOfBothFoldersButMetadata) {
 TEST_F(EmbedTool, IdenticalFilesShareOneStream) {
   const std::string image(20000, 'j');
   writeNewFile(ui() / "index.html", "<div id=\"root\"></div>");
-  for (const char* name : {"commercial bank .jpeg", "commercial bank.jpeg", "commercial-bank.jpeg"}) {
+  for (const char* name :
+       {"commercial bank .jpeg", "commercial bank.jpeg", "commercial-bank.jpeg"}) {
     writeNewFile(assets() / "bank-templates" / name, image);
   }
   ASSERT_EQ(0, run().exitCode);
   const auto rows = parseTable(readFile(tableFile()));
   ASSERT_EQ(4u, rows.size());
   const TableRow& first = rows.at("/bank-templates/commercial bank .jpeg");
-  for (const char* key : {"/bank-templates/commercial bank.jpeg", "/bank-templates/commercial-bank.jpeg"}) {
+  for (const char* key :
+       {"/bank-templates/commercial bank.jpeg", "/bank-templates/commercial-bank.jpeg"}) {
     EXPECT_EQ(first.offset, rows.at(key).offset) << key;
     EXPECT_EQ(first.compressedSize, rows.at(key).compressedSize) << key;
   }
@@ -221,9 +224,12 @@ TEST_F(EmbedTool, RefusesAPathFoundInBothFolders) {
   writeNewFile(assets() / "icons" / "icon.svg", "<svg></svg>");
   const ToolRun result = run();
   EXPECT_EQ(1, result.exitCode);
-  EXPECT_NE(std::string::npos, result.errorOutput.find("\"/icons/icon.svg\"")) << result.errorOutput;
-  EXPECT_NE(std::string::npos, result.errorOutput.find((ui() / "icons").string())) << result.errorOutput;
-  EXPECT_NE(std::string::npos, result.errorOutput.find((assets() / "icons").string())) << result.errorOutput;
+  EXPECT_NE(std::string::npos, result.errorOutput.find("\"/icons/icon.svg\""))
+      << result.errorOutput;
+  EXPECT_NE(std::string::npos, result.errorOutput.find((ui() / "icons").string()))
+      << result.errorOutput;
+  EXPECT_NE(std::string::npos, result.errorOutput.find((assets() / "icons").string()))
+      << result.errorOutput;
   EXPECT_FALSE(fs::exists(tableFile()));
   EXPECT_FALSE(fs::exists(blobFile()));
 }

@@ -19,13 +19,13 @@ std::optional<ChequeType> parseChequeType(std::string_view text);
 
 // The cheque being composed.
 struct ChequeData {
-  std::optional<std::string> id;             // register record it belongs to
-  std::optional<std::string> chequeNumber;   // free text as typed
-  std::string bankId;                        // template it is composed on
+  std::optional<std::string> id;            // register record it belongs to
+  std::optional<std::string> chequeNumber;  // free text as typed
+  std::string bankId;                       // template it is composed on
   ChequeType chequeType = ChequeType::AccountPayee;
-  std::string date;                          // YYYY-MM-DD, may be empty
-  std::string payee;                         // exactly as typed
-  std::optional<double> amount;              // rupees; none while the field is empty
+  std::string date;              // YYYY-MM-DD, may be empty
+  std::string payee;             // exactly as typed
+  std::optional<double> amount;  // rupees; none while the field is empty
   std::string amountInWords;
 
   bool operator==(const ChequeData&) const = default;

@@ -33,8 +33,7 @@ Loaded<PayeeList> readSavedPayees(const KeyValueStore& store);
 // The list with a payee put in front, or nothing when it is not added: the
 // trimmed name has fewer than three characters or is already listed (exact,
 // case-sensitive). The list keeps its newest 30 names.
-std::optional<PayeeList> rememberPayee(std::span<const std::string> payees,
-                                       std::string_view payee);
+std::optional<PayeeList> rememberPayee(std::span<const std::string> payees, std::string_view payee);
 
 // The list without every entry equal to name, or nothing when none was.
 std::optional<PayeeList> deleteSavedPayee(std::span<const std::string> payees,

@@ -45,16 +45,16 @@ struct PrintDocument {
 
 // The cheque as one A4 PDF page. feedStyle and trayAlignment, when given and
 // not empty, win over the calibration's.
-Result<PrintDocument> renderChequePdf(const ChequeData& cheque, const ChequeTemplate& chequeTemplate,
+Result<PrintDocument> renderChequePdf(const ChequeData& cheque,
+                                      const ChequeTemplate& chequeTemplate,
                                       const CalibrationSettings& calibration,
                                       std::optional<std::string_view> feedStyle = std::nullopt,
                                       std::optional<std::string_view> trayAlignment = std::nullopt);
 
 // The alignment test sheet (rulerTest false) or the A4 ruler test (true).
-Result<PrintDocument> renderTestSheetPdf(const ChequeTemplate& chequeTemplate,
-                                         const CalibrationSettings& calibration,
-                                         std::optional<std::string_view> feedStyle = std::nullopt,
-                                         bool rulerTest = true,
-                                         std::optional<std::string_view> trayAlignment = std::nullopt);
+Result<PrintDocument> renderTestSheetPdf(
+    const ChequeTemplate& chequeTemplate, const CalibrationSettings& calibration,
+    std::optional<std::string_view> feedStyle = std::nullopt, bool rulerTest = true,
+    std::optional<std::string_view> trayAlignment = std::nullopt);
 
 }  // namespace ledrimo

@@ -96,8 +96,9 @@ class PdfDocument {
   // unprintableCharacters(); the call also returns those of this text, each
   // once, for callers that report by field. An embedded font that cannot be
   // loaded makes bytes() fail, naming it.
-  std::vector<std::string> text(std::string_view utf8, double xMm, double yMm, Align align = Align::Left,
-            Anchor anchor = Anchor::Top, double angleDeg = 0) noexcept;
+  std::vector<std::string> text(std::string_view utf8, double xMm, double yMm,
+                                Align align = Align::Left, Anchor anchor = Anchor::Top,
+                                double angleDeg = 0) noexcept;
 
   // Where text() would start the text's baseline for the same arguments, in
   // millimetres before any turn, and its advance width (no kerning): what a

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>

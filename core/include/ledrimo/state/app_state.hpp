@@ -8,9 +8,9 @@
 #include <optional>
 #include <set>
 #include <span>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
@@ -47,8 +47,7 @@ class AppState {
  public:
   // Builds the state from the store, member by member; one unreadable key
   // never disturbs the others. Nothing is written yet.
-  static AppState load(KeyValueStore& store, Clock clock = systemClock(),
-                       ConsoleLog log = {});
+  static AppState load(KeyValueStore& store, Clock clock = systemClock(), ConsoleLog log = {});
 
   // Writes templates, active id and calibration once, after the first
   // redraw, so corrections made while loading are stored at once. (The
@@ -77,9 +76,13 @@ class AppState {
   bool isManualWords() const { return isManualWords_; }
   bool isOpen(AppView view) const;
   const std::optional<std::string>& toastMessage() const { return toastMessage_; }
-  const std::optional<ChequeTemplate>& templatePendingDelete() const { return templatePendingDelete_; }
+  const std::optional<ChequeTemplate>& templatePendingDelete() const {
+    return templatePendingDelete_;
+  }
   const std::optional<std::string>& cannotDeleteMessage() const { return cannotDeleteMessage_; }
-  const std::optional<FormReplacement>& pendingFormReplacement() const { return pendingFormReplacement_; }
+  const std::optional<FormReplacement>& pendingFormReplacement() const {
+    return pendingFormReplacement_;
+  }
 
   // The register's query index over the current records, built at the first
   // query after each change and kept until the next one.
@@ -103,9 +106,9 @@ class AppState {
   void onOpenSettings();
   void onPrintClick();
   void onOpenRecords();
-  void onOpenCalendar();            // from the toolbar
-  void onSwitchToCalendar();        // from the records browser
-  void onOpenRegister();            // from the calendar
+  void onOpenCalendar();      // from the toolbar
+  void onSwitchToCalendar();  // from the records browser
+  void onOpenRegister();      // from the calendar
   void onClose(AppView view);
 
   // The cheque. While the words are automatic (not typed by hand) they follow
@@ -123,8 +126,7 @@ class AppState {
   // Templates.
   void onSelectTemplate(std::string_view id);
   void onSaveTemplate(const ChequeTemplate& updated);
-  void onCreateTemplate(std::string_view name, std::string_view bankName,
-                        std::string_view bgImage);
+  void onCreateTemplate(std::string_view name, std::string_view bankName, std::string_view bgImage);
   void onDeleteTemplate(std::string_view id);
   void confirmDeleteTemplate();
   void cancelDeleteTemplate();

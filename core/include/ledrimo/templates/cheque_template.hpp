@@ -103,7 +103,8 @@ std::string templatesText(std::span<const ChequeTemplate> templates);
 
 // Typed readers over a template; `fallback` when the value is missing (absent,
 // null or not of the expected kind).
-std::string templateText(const ChequeTemplate& t, std::string_view key, std::string_view fallback = "");
+std::string templateText(const ChequeTemplate& t, std::string_view key,
+                         std::string_view fallback = "");
 std::optional<double> templateNumber(const ChequeTemplate& t, std::string_view key);
 std::optional<double> placementNumber(const ChequeTemplate& t, std::string_view field,
                                       std::string_view key);

@@ -122,8 +122,8 @@ class ChequeRecord::Builder {
 
   static Text textOf(detail::Member member) {
     static constexpr Text kTextOf[detail::kMembers] = {
-        IdText,   ChequeNumberText, BankIdText,        BankNameText, ChequeTypeText, DateText,
-        PayeeText, kTexts,          AmountInWordsText, StatusText,   CreatedAtText,  PrintedAtText};
+        IdText, ChequeNumberText,  BankIdText, BankNameText,  ChequeTypeText, DateText, PayeeText,
+        kTexts, AmountInWordsText, StatusText, CreatedAtText, PrintedAtText};
     return kTextOf[member];
   }
 
@@ -147,6 +147,5 @@ class ChequeRecord::Builder {
   ChequeRecord record_;
   uint8_t next_ = 0;
 };
-
 
 }  // namespace ledrimo
