@@ -4,7 +4,10 @@ import { loadCore } from './core/core';
 import { App } from './window/App';
 import { clearOldOfflineCopies } from './window/startup';
 import { localDateText } from './window/today';
+import './window/tokens.css';
+import './window/controls.css';
 import './window/main-window.css';
+import './window/dialogs.css';
 
 clearOldOfflineCopies();
 
