@@ -44,7 +44,7 @@ const SORTS: { value: RecordSort; label: string }[] = [
 ];
 
 const STATUS_LABELS = ['Saved (Draft)', 'Printed', 'Cleared', 'Cancelled'] as const;
-const ROW_HEIGHT = 84;
+const ROW_HEIGHT_PX = 84;
 
 function chequeTypeLabel(type: string): string {
   if (type === 'account_payee') return 'A/C Payee';
@@ -87,7 +87,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
   };
 
   const row = ({ record, due }: RegisterRow) => (
-    <div class="record-row" key={record.id} data-testid="record-row" style={{ height: `${ROW_HEIGHT}px` }}>
+    <div class="record-row" key={record.id} data-testid="record-row" style={{ height: `${ROW_HEIGHT_PX}px` }}>
       <div class="record-when">
         <div class="record-date-line">
           <CalendarDays size={14} aria-hidden="true" />
@@ -239,7 +239,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
         ) : (
           <VirtualRows
             count={summary.shownCount}
-            rowHeight={ROW_HEIGHT}
+            rowHeightPx={ROW_HEIGHT_PX}
             resetKey={`${filter}|${search}|${sort}`}
           >
             {(first, rows) => state.registerRows(first, rows, today).map(row)}

@@ -5,7 +5,7 @@ interface VirtualRowsProps {
   /** How many rows the list has. */
   count: number;
   /** Every row's height in pixels (rows are laid out at fixed heights). */
-  rowHeight: number;
+  rowHeightPx: number;
   /** Draws rows [first, first + rows) of the list. */
   children: (first: number, rows: number) => ComponentChildren;
   /** Changes whenever the list's content changes, so the view scrolls back to the top. */
@@ -19,7 +19,7 @@ const OVERSCAN = 6;
  * One scrolling list of any length: only the rows in sight are drawn, so a
  * register of a hundred thousand cheques scrolls as lightly as ten.
  */
-export function VirtualRows({ count, rowHeight, children, resetKey }: VirtualRowsProps) {
+export function VirtualRows({ count, rowHeightPx, children, resetKey }: VirtualRowsProps) {
   const viewport = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
   const [height, setHeight] = useState(600);
@@ -51,13 +51,13 @@ export function VirtualRows({ count, rowHeight, children, resetKey }: VirtualRow
     setScrollTop(scrolledTo.current);
   };
 
-  const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN);
-  const rows = Math.min(count - first, Math.ceil(height / rowHeight) + 2 * OVERSCAN);
+  const first = Math.max(0, Math.floor(scrollTop / rowHeightPx) - OVERSCAN);
+  const rows = Math.min(count - first, Math.ceil(height / rowHeightPx) + 2 * OVERSCAN);
 
   return (
     <div class="virtual-rows" ref={viewport} onScroll={onScroll}>
-      <div class="virtual-rows-space" style={{ height: `${count * rowHeight}px` }}>
-        <div class="virtual-rows-window" style={{ transform: `translateY(${first * rowHeight}px)` }}>
+      <div class="virtual-rows-space" style={{ height: `${count * rowHeightPx}px` }}>
+        <div class="virtual-rows-window" style={{ transform: `translateY(${first * rowHeightPx}px)` }}>
           {rows > 0 && children(first, rows)}
         </div>
       </div>
