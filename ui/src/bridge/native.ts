@@ -1,6 +1,6 @@
 import type { RecordCounts, RecordRowsPage } from '../core/types';
 
-// The desktop host's bridge: four commands and the durable store channel.
+// The desktop host's bridge: its commands and the durable store channel.
 // The host places these names before the page's scripts run.
 
 export interface NativeStoreChannel {
@@ -34,10 +34,6 @@ export function nativeBridge(): NativeBridge | null {
     present = typeof window.__LEDRIMO_BRIDGE__ === 'object';
   }
   return present ? (window.__LEDRIMO_BRIDGE__ ?? null) : null;
-}
-
-export function isNativeHost(): boolean {
-  return nativeBridge() !== null;
 }
 
 function requireBridge(): NativeBridge {
@@ -75,9 +71,4 @@ export async function printPdfDialog(bytes: Uint8Array, pageWidthMm?: number, pa
     pageWidthMm: pageWidthMm ?? null,
     pageHeightMm: pageHeightMm ?? null,
   })) as string;
-}
-
-/** Opens a PDF in the system viewer. */
-export async function openPdfPreview(bytes: Uint8Array): Promise<string> {
-  return (await requireBridge().invoke('open_pdf_preview', { bytes: Array.from(bytes) })) as string;
 }

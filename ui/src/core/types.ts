@@ -92,9 +92,6 @@ export interface ChequeTemplate {
   [unknown: string]: unknown;
 }
 
-export type FeedStyle = 'horizontal' | 'date-first' | 'vertical-right' | 'logo-first' | 'vertical-left';
-export type TrayAlignment = 'left' | 'center' | 'right';
-
 export interface CalibrationSettings {
   horizontalOffset: number;
   verticalOffset: number;
