@@ -96,10 +96,6 @@ NumberingScale parseNumberingScale(std::string_view text) {
   return text == "indian" ? NumberingScale::Indian : NumberingScale::Western;
 }
 
-std::string_view numberingScaleText(NumberingScale scale) {
-  return scale == NumberingScale::Indian ? "indian" : "western";
-}
-
 std::string hundredsToWords(int n) {
   if (n <= 0 || n > 999) return "";
   if (n < 20) return std::string(kOnes[static_cast<size_t>(n)]);

@@ -15,7 +15,6 @@ enum class NumberingScale { Western, Indian };
 
 // "indian" selects the lakh and crore style; any other text, the western one.
 NumberingScale parseNumberingScale(std::string_view text);
-std::string_view numberingScaleText(NumberingScale scale);
 
 // The one currency of the program. The words stay the same for one and for many.
 struct CurrencyWords {
