@@ -4,7 +4,8 @@
 
 #include <cstring>
 #include <exception>
-#include <new>
+
+#include "ledrimo/failure_text.hpp"
 
 EM_JS(void, ledrimo_throw_error, (const char* text), { throw new Error(UTF8ToString(text)); });
 
@@ -13,29 +14,19 @@ namespace {
 
 // Room for the text of one failure. Kept outside any C++ object, so that
 // nothing is left to release once the Error below has left the module.
-char failureText[1024];
+char rememberedText[1024];
 
 void remember(const char* text) noexcept {
-  std::strncpy(failureText, text, sizeof failureText - 1);
-  failureText[sizeof failureText - 1] = '\0';
+  std::strncpy(rememberedText, text, sizeof rememberedText - 1);
+  rememberedText[sizeof rememberedText - 1] = '\0';
 }
 
 }  // namespace
 
-void rememberFailure() noexcept {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    remember("Ledrimo ran out of memory");
-  } catch (const std::exception& error) {
-    remember(error.what());
-  } catch (...) {
-    remember("an unexpected failure in the Ledrimo core");
-  }
-}
+void rememberFailure() noexcept { remember(ledrimo::failureText(std::current_exception())); }
 
 void failCall() {
-  ledrimo_throw_error(failureText);
+  ledrimo_throw_error(rememberedText);
   __builtin_unreachable();
 }
 

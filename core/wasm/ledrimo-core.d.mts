@@ -1,5 +1,7 @@
-// Types of the module emscripten generates from core/wasm/bindings.cpp.
-// Only ui/src/core/core.ts imports it; views use that typed wrapper.
+// Types of the module emscripten builds from the bindings in core/wasm/.
+// Written by hand (Debian's emscripten emits no typings) and held to the built
+// module by ui/src/core/typings.test.ts: names, parameter kinds and void
+// results must match. Only ui/src/core imports it; views use its typed wrapper.
 
 export interface RawStore {
   getItem(key: string): string | null;

@@ -2,6 +2,8 @@
 
 #include <libsoup/soup.h>
 
+#include "bridge/bridge_guard.hpp"
+
 namespace ledrimo::host {
 namespace {
 
@@ -42,11 +44,19 @@ void onRequest(WebKitURISchemeRequest* request, gpointer data) {
   respond(request, 200, served.value().contentType, std::move(served.value().bytes));
 }
 
+// A request that failed is answered all the same, so the page is not left waiting.
+void failRequest(WebKitURISchemeRequest* request, gpointer, const std::string& failure) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, failure.c_str());
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
 }  // namespace
 
 void registerAppScheme(WebKitWebContext* context, SchemeServer server) {
   auto* owned = new SchemeServer(std::move(server));
-  webkit_web_context_register_uri_scheme(context, kAppScheme, onRequest, owned,
+  webkit_web_context_register_uri_scheme(context, kAppScheme,
+                                         guardedCallback<&onRequest, &failRequest>, owned,
                                          [](gpointer p) { delete static_cast<SchemeServer*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);

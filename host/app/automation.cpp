@@ -1,5 +1,7 @@
 #include "app/automation.hpp"
 
+#include "bridge/bridge_guard.hpp"
+
 namespace ledrimo::host {
 namespace {
 
@@ -13,14 +15,15 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   webkit_application_info_set_version(info, 1, 0, 0);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), view);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(guardedCallback<&onCreateWebView>), view);
 }
 
 }  // namespace
 
 void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
   webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view);
+  g_signal_connect(context, "automation-started", G_CALLBACK(guardedCallback<&onAutomationStarted>),
+                   view);
 }
 
 }  // namespace ledrimo::host

@@ -31,6 +31,9 @@ class PendingReply {
       : reply_(webkit_script_message_reply_ref(reply)),
         context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~PendingReply() {
+    // Dropped unanswered: a failure later on (logged where it was stopped)
+    // ended the work that would have answered. The page hears of it all the same.
+    answer(Error{"Ledrimo could not finish this request"});
     webkit_script_message_reply_unref(reply_);
     g_object_unref(context_);
   }

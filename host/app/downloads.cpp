@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "bridge/bridge_guard.hpp"
+
 namespace ledrimo::host {
 namespace {
 
@@ -63,8 +65,15 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
   return TRUE;
 }
 
+// A download whose destination could not be decided is not saved anywhere.
+gboolean cancelDownload(WebKitDownload* download, gchar*, gpointer, const std::string&) {
+  webkit_download_cancel(download);
+  return TRUE;
+}
+
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data) {
-  g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), data);
+  g_signal_connect(download, "decide-destination",
+                   G_CALLBACK((guardedCallback<&onDecideDestination, &cancelDownload>)), data);
 }
 
 }  // namespace
@@ -73,7 +82,8 @@ void handleDownloads(WebKitWebContext* context, GtkWindow* parent, DownloadMode 
   auto* target = new DownloadTarget{parent, mode};
   g_object_set_data_full(G_OBJECT(context), "ledrimo-download-target", target,
                          [](gpointer p) { delete static_cast<DownloadTarget*>(p); });
-  g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), target);
+  g_signal_connect(context, "download-started", G_CALLBACK(guardedCallback<&onDownloadStarted>),
+                   target);
 }
 
 }  // namespace ledrimo::host

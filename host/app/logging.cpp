@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "bridge/bridge_guard.hpp"
+
 namespace ledrimo::host {
 namespace {
 
@@ -90,7 +92,7 @@ void startLogging(const std::string& appId) {
     log.path = path;
     g_free(path);
   }
-  g_log_set_writer_func(writeLog, nullptr, nullptr);
+  g_log_set_writer_func(guardedCallback<&writeLog>, nullptr, nullptr);
 }
 
 }  // namespace ledrimo::host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_scheme.hpp"
+#include "bridge/bridge_guard.hpp"
 
 namespace ledrimo::host {
 namespace {
@@ -62,6 +63,13 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   return TRUE;
 }
 
+// Nothing is shown that was not decided on.
+gboolean refuseUndecided(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType,
+                         gpointer, const std::string&) {
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 }  // namespace
 
 bool isAppUri(std::string_view uri) {
@@ -81,7 +89,8 @@ bool showsAppPage(WebKitWebView* view) {
 }
 
 void guardNavigation(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  g_signal_connect(view, "decide-policy",
+                   G_CALLBACK((guardedCallback<&onDecidePolicy, &refuseUndecided>)), nullptr);
 }
 
 }  // namespace ledrimo::host

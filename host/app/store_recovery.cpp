@@ -59,6 +59,8 @@ void answer(WebKitScriptMessageReply* reply, JSCValue* value, const Result<std::
   g_object_unref(text);
 }
 
+void closeWindow(gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+
 void handleRecoveryMessage(RecoveryTargets* targets, JSCValue* value,
                            WebKitScriptMessageReply* reply) {
   if (!showsAppPage(targets->view)) {
@@ -82,8 +84,7 @@ void handleRecoveryMessage(RecoveryTargets* targets, JSCValue* value,
     g_message("Quit, leaving the data store as it was");
     answer(reply, value, std::string("quit"));
     // After the reply has gone: closing the window ends the program.
-    g_idle_add_once([](gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); },
-                    targets->window);
+    g_idle_add_once(guardedCallback<&closeWindow>, targets->window);
   } else {
     answer(reply, value, Error{"unknown choice"});
   }

@@ -6,6 +6,8 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace ledrimo::host {
 namespace {
@@ -31,6 +33,81 @@ TEST(RunGuarded, TurnsWhateverEscapesIntoAReplyText) {
   // A failing answer is swallowed too: nothing leaves the filter.
   runGuarded([] { throw std::runtime_error("first"); },
              [](const std::string&) { throw std::runtime_error("second"); });
+}
+
+// What the guard wrote to the log, while a test runs.
+class LoggedWarnings {
+ public:
+  LoggedWarnings() {
+    handler_ = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, &LoggedWarnings::keep, &texts);
+  }
+  ~LoggedWarnings() { g_log_remove_handler(nullptr, handler_); }
+  LoggedWarnings(const LoggedWarnings&) = delete;
+  LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+
+  std::vector<std::string> texts;
+
+ private:
+  static void keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer texts) {
+    static_cast<std::vector<std::string>*>(texts)->push_back(message);
+  }
+  guint handler_;
+};
+
+gboolean failingSource(gpointer runs) {
+  ++*static_cast<int*>(runs);
+  throw std::runtime_error("disk full");
+}
+
+TEST(GuardedCallback, LogsAFailureInTheMainLoopAndTheLoopGoesOn) {
+  LoggedWarnings logged;
+  int runs = 0;
+  g_idle_add(guardedCallback<&failingSource>, &runs);
+  int later = 0;
+  g_idle_add(
+      [](gpointer count) -> gboolean {
+        ++*static_cast<int*>(count);
+        return G_SOURCE_CONTINUE;
+      },
+      &later);
+  for (int i = 0; i < 5; ++i) g_main_context_iteration(nullptr, FALSE);
+  // The failed source answered FALSE, so it ran once; the loop kept running the other.
+  EXPECT_EQ(1, runs);
+  EXPECT_EQ(5, later);
+  g_source_remove_by_user_data(&later);
+  EXPECT_EQ(std::vector<std::string>{"A window callback failed: disk full"}, logged.texts);
+}
+
+int doubled(int n, const char* tag) {
+  if (n < 0) throw std::invalid_argument(tag);
+  if (n == 0) throw 0;
+  return 2 * n;
+}
+
+int negated(int n, const char*, const std::string& failure) {
+  return failure == "an unexpected failure in Ledrimo" ? 100 : -n;
+}
+
+TEST(GuardedCallback, AnswersWithTheCallbacksOwnValueOrTheFallback) {
+  struct Case {
+    int (*callback)(int, const char*);
+    int n;
+    int answer;
+    std::vector<std::string> logged;
+  };
+  const std::string failed = "A window callback failed: ";
+  const Case cases[] = {
+      {guardedCallback<&doubled>, 3, 6, {}},
+      {guardedCallback<&doubled, &negated>, 3, 6, {}},
+      {guardedCallback<&doubled>, -4, 0, {failed + "negative"}},
+      {guardedCallback<&doubled, &negated>, -4, 4, {failed + "negative"}},
+      {guardedCallback<&doubled, &negated>, 0, 100, {failed + "an unexpected failure in Ledrimo"}},
+  };
+  for (const Case& c : cases) {
+    LoggedWarnings logged;
+    EXPECT_EQ(c.answer, c.callback(c.n, "negative")) << c.n;
+    EXPECT_EQ(c.logged, logged.texts) << c.n;
+  }
 }
 
 TEST(ParseBridgeMessage, RefusesTextTooDeepToRead) {

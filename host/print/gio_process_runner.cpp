@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "bridge/bridge_guard.hpp"
+
 namespace ledrimo::host {
 namespace {
 
@@ -104,7 +106,8 @@ void GioProcessRunner::run(std::vector<std::string> argv, ProcessReply reply) {
   }
   // The pending operation holds its own reference to the process, and the
   // reply object is owned by the completion callback from here on.
-  g_subprocess_communicate_async(process.value().get(), nullptr, nullptr, communicated,
+  g_subprocess_communicate_async(process.value().get(), nullptr, nullptr,
+                                 guardedCallback<&communicated>,
                                  new ProcessReply(std::move(reply)));
 }
 
@@ -126,15 +129,16 @@ class Launch : public std::enable_shared_from_this<Launch> {
 
     GSource* reading =
         g_unix_fd_source_new(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
-    g_source_set_callback(reading, G_SOURCE_FUNC(&Launch::readable), hold(), release);
+    g_source_set_callback(reading, G_SOURCE_FUNC(guardedCallback<&Launch::readable>), hold(),
+                          release);
     g_source_attach(reading, context);
     g_source_unref(reading);
 
     timer_ = g_timeout_source_new(static_cast<guint>(grace.count()));
-    g_source_set_callback(timer_, &Launch::graceOver, hold(), release);
+    g_source_set_callback(timer_, guardedCallback<&Launch::graceOver>, hold(), release);
     g_source_attach(timer_, context);
 
-    g_subprocess_wait_async(process_.get(), nullptr, &Launch::ended, hold());
+    g_subprocess_wait_async(process_.get(), nullptr, guardedCallback<&Launch::ended>, hold());
   }
 
   ~Launch() {

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -48,6 +52,31 @@ TEST_F(GioProcessRunnerTest, CapturesBothStreamsAsBytesAndTheExitStatus) {
   EXPECT_FALSE(exit.succeeded());
   EXPECT_EQ(std::string("out \xFF\0 a b;$(x)|42\n", 19), exit.standardOutput);
   EXPECT_EQ("err\r\n", exit.standardError);
+}
+
+void keepWarning(const gchar*, GLogLevelFlags, const gchar* message, gpointer texts) {
+  static_cast<std::vector<std::string>*>(texts)->push_back(message);
+}
+
+// A reply runs in GLib's main loop, under C frames: what it throws is stopped
+// there and logged, and the runner goes on working.
+TEST_F(GioProcessRunnerTest, AFailingReplyIsLoggedAndTheRunnerGoesOn) {
+  addProgram("quiet", "exit 0\n");
+  GioProcessRunner runner = this->runner();
+  std::vector<std::string> logged;
+  const guint handler = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, keepWarning, &logged);
+  const auto replied = awaitReply<bool>([&](std::function<void(bool)> done) {
+    runner.run({"quiet"}, [done](const Result<ProcessExit>&) {
+      done(true);
+      throw std::runtime_error("the reply broke");
+    });
+  });
+  g_log_remove_handler(nullptr, handler);
+  EXPECT_TRUE(replied.has_value());
+  EXPECT_EQ(std::vector<std::string>{"A window callback failed: the reply broke"}, logged);
+  const auto again = runToEnd(runner, {"quiet"});
+  ASSERT_TRUE(again.has_value() && *again);
+  EXPECT_TRUE(again->value().succeeded());
 }
 
 TEST_F(GioProcessRunnerTest, ReportsAnEndBySignal) {
