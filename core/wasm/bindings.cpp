@@ -133,6 +133,32 @@ val monthGridJs(double year, double month0) {
   return days;
 }
 
+// {year, month, title} of a month, rolled over into the neighbouring years.
+val shownMonthJs(double year, double month0) {
+  const auto y = std::isfinite(year) ? static_cast<int64_t>(std::clamp(year, -1e6, 1e6)) : 0;
+  const auto m = std::isfinite(month0) ? static_cast<int>(std::clamp(month0, -1e6, 1e6)) : 0;
+  const ShownMonth month = shownMonth(y, m);
+  val out = val::object();
+  out.set("year", static_cast<double>(month.year));
+  out.set("month", month.month0);
+  out.set("title", month.title);
+  return out;
+}
+
+// The same for the month of a date, else of `otherwise`, else of today.
+val monthOfDateJs(std::string date, std::string otherwise) {
+  const ShownMonth month = monthOfDate(date, otherwise);
+  return shownMonthJs(static_cast<double>(month.year), month.month0);
+}
+
+val weekdayNamesJs() {
+  val names = val::array();
+  for (const std::string_view name : weekdayNames()) names.call<void>("push", std::string(name));
+  return names;
+}
+
+std::string skipYearLabelDigitsJs(std::string date) { return skipYearLabelDigits(date); }
+
 std::string todayTextJs() { return todayText(); }
 
 // The rows of a register stored under the old single key, as JSON
@@ -181,6 +207,10 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("dateFieldText", guarded<&dateFieldTextJs>);
   function("monthGrid", guarded<&monthGridJs>);
   function("todayText", guarded<&todayTextJs>);
+  function("shownMonth", guarded<&shownMonthJs>);
+  function("monthOfDate", guarded<&monthOfDateJs>);
+  function("weekdayNames", guarded<&weekdayNamesJs>);
+  function("skipYearLabelDigits", guarded<&skipYearLabelDigitsJs>);
   function("legacyRecordRows", guarded<&legacyRecordRowsJs>);
   function("longDate", guarded<&longDateJs>);
   function("newCheque", guarded<&newChequeJs>);

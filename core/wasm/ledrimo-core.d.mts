@@ -121,6 +121,13 @@ export interface RawGridDay {
   inShownMonth: boolean;
 }
 
+/** A month as the calendar and the date picker show it (month 0 January … 11 December). */
+export interface RawShownMonth {
+  year: number;
+  month: number;
+  title: string;
+}
+
 export interface RawPrintChoices {
   printer: string;
   feedStyle: string;
@@ -165,9 +172,10 @@ export interface RawCoreModule {
     trayAlignment: string,
   ): RawDocumentResult;
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
-  pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
+  /** Left out (undefined): horizontal, the standard leaf's size. */
+  pageGeometry(feedStyle: string | undefined, widthMm: number | undefined, heightMm: number | undefined): { widthMm: number; heightMm: number };
   printableRuns(field: string, text: string): { text: string; printable: boolean }[];
-  /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
+  /** JSON of the cheque as the PDF lays it out, with the previews' form (print shift only when applyShift). */
   chequeLayout(
     chequeType: string,
     date: string,
@@ -207,6 +215,10 @@ export interface RawCoreModule {
   dateFieldText(typed: string, date: string): string;
   monthGrid(year: number, month0: number): RawGridDay[];
   todayText(): string;
+  shownMonth(year: number, month0: number): RawShownMonth;
+  monthOfDate(date: string, otherwise: string): RawShownMonth;
+  weekdayNames(): string[];
+  skipYearLabelDigits(date: string): string;
   /** The rows of a register under the old single key (JSON), or empty text when it is not a list. */
   legacyRecordRows(legacyText: string): string;
   longDate(date: string): string;

@@ -11,6 +11,7 @@
 
 #include "ledrimo/layout/cheque_layout.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
+#include "ledrimo/layout/preview_form.hpp"
 #include "ledrimo/layout/printable_text.hpp"
 #include "ledrimo/pdf/print_fonts.hpp"
 
@@ -138,22 +139,27 @@ val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
                                            given(trayAlignment)));
 }
 
-val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
-  const PageGeometry geometry = pageGeometry(feedStyle, widthMm, heightMm);
+// An argument left out (undefined) takes pageGeometry's own default.
+val pageGeometryJs(val feedStyle, val widthMm, val heightMm) {
+  const PageGeometry standard = pageGeometry();
+  const PageGeometry geometry =
+      pageGeometry(feedStyle.isUndefined() ? "horizontal" : feedStyle.as<std::string>(),
+                   widthMm.isUndefined() ? standard.widthMm : widthMm.as<double>(),
+                   heightMm.isUndefined() ? standard.heightMm : heightMm.as<double>());
   val out = val::object();
   out.set("widthMm", geometry.widthMm);
   out.set("heightMm", geometry.heightMm);
   return out;
 }
 
-// The cheque as the PDF lays it out, as JSON text; shifted by the print
-// offsets only when applyShift is true.
+// The cheque as the PDF lays it out, with what the previews draw around it,
+// as JSON text; shifted by the print offsets only when applyShift is true.
 std::string chequeLayoutJs(std::string chequeType, std::string date, std::string payee,
                            double amount, std::string amountInWords, std::string templateJson,
                            std::string calibrationJson, bool applyShift) {
   const Json& chequeTemplate = heldTemplate.take(templateJson);
   const Json& calibration = heldCalibration.take(calibrationJson);
-  return jsonText(chequeLayoutJson(chequeLayout(
+  return jsonText(previewLayoutJson(chequeLayout(
       printedCheque(chequeType, std::move(date), std::move(payee), amount,
                     std::move(amountInWords)),
       chequeTemplate, calibration, applyShift ? PrintShift::Applied : PrintShift::Omitted)));
