@@ -59,16 +59,20 @@ val optionalTextArray(const std::optional<std::vector<std::string>>& texts) {
   return texts ? textArray(*texts) : val::null();
 }
 
-std::string amountToWordsJs(val amount, std::string scale) {
-  return amountToWords(optionalNumber(amount), parseNumberingScale(scale));
+// In these three an argument left out (undefined) takes the C++ default.
+std::string amountToWordsJs(val amount, val scale) {
+  if (scale.isUndefined()) return amountToWords(optionalNumber(amount));
+  return amountToWords(optionalNumber(amount), parseNumberingScale(scale.as<std::string>()));
 }
 
-val dateDigitBoxesJs(std::string date, bool skipYear) {
-  return textArray(dateDigitBoxes(date, skipYear ? SkipYear::On : SkipYear::Off));
+val dateDigitBoxesJs(std::string date, val skipYear) {
+  if (skipYear.isUndefined()) return textArray(dateDigitBoxes(date));
+  return textArray(dateDigitBoxes(date, skipYear.as<bool>() ? SkipYear::On : SkipYear::Off));
 }
 
-std::string applyStarProtectionJs(std::string text, bool on) {
-  return applyStarProtection(text, on ? StarProtection::On : StarProtection::Off);
+std::string applyStarProtectionJs(std::string text, val on) {
+  if (on.isUndefined()) return applyStarProtection(text);
+  return applyStarProtection(text, on.as<bool>() ? StarProtection::On : StarProtection::Off);
 }
 
 std::string formatAmountJs(val amount) { return formatAmount(optionalNumber(amount)); }

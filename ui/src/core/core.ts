@@ -213,16 +213,14 @@ class HeldInput {
 }
 
 /**
- * The members of a cheque its print and layout read, as the core reads them
- * from JSON: a missing type is the default, one that is no text is unknown
- * (""), a text that is missing or no text is "", an amount that is no number
- * is none (NaN).
+ * The members of a cheque its print and layout read: the type as it is (the
+ * core reads it), a text that is missing or no text is "", an amount that is
+ * no number is none (NaN).
  */
-function printedCheque(cheque: ChequeData): [string, string, string, number, string] {
+function printedCheque(cheque: ChequeData): [unknown, string, string, number, string] {
   const text = (value: unknown): string => (typeof value === 'string' ? value : '');
-  const type: unknown = cheque.chequeType;
   return [
-    type === undefined || type === null ? 'account_payee' : text(type),
+    cheque.chequeType,
     text(cheque.date),
     text(cheque.payee),
     typeof cheque.amount === 'number' ? cheque.amount : NaN,
@@ -249,9 +247,9 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     }
   };
   return {
-    amountToWords: (amount, scale = 'western') => raw.amountToWords(amount, scale),
-    dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
-    applyStarProtection: (text, on = true) => raw.applyStarProtection(text ?? '', on),
+    amountToWords: (amount, scale) => raw.amountToWords(amount, scale),
+    dateDigitBoxes: (date, skipYear) => raw.dateDigitBoxes(date, skipYear),
+    applyStarProtection: (text, on) => raw.applyStarProtection(text ?? '', on),
     formatAmount: (amount) => raw.formatAmount(amount),
     readAmountEntry: (previousText, typedText) => raw.readAmountEntry(previousText, typedText),
     amountFieldText: (text, amount) => raw.amountFieldText(text, amount),
@@ -282,7 +280,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
           calibration,
         ),
       ),
-    renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest = true, trayAlignment = '') =>
+    renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest, trayAlignment = '') =>
       renderResult(
         withHeld(
           (templateJson, calibrationJson) =>
