@@ -16,6 +16,12 @@ using testing_support::record;
 
 constexpr std::string_view kToday = "2025-03-10";
 
+// "2025-03" for March 2025.
+std::string shownMonthDate(const ShownMonth& month) {
+  const std::string monthText = std::to_string(month.month0 + 1);
+  return std::to_string(month.year) + "-" + (monthText.size() == 1 ? "0" : "") + monthText;
+}
+
 TEST(MonthGrid, RunsFromMondayToSundayOverWholeWeeks) {
   const struct {
     int64_t year;
@@ -228,6 +234,60 @@ TEST(LongDate, WritesWeekdayMonthDayAndYear) {
       {"abcd-ef-gh", "abcd-ef-gh"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, longDate(c.date)) << c.date;
+}
+
+TEST(ShownMonth, RollsOverIntoTheNeighbouringYearsWithItsTitle) {
+  const struct {
+    int64_t year;
+    int month0;
+    int64_t expectedYear;
+    int expectedMonth0;
+    std::string_view title;
+  } cases[] = {
+      {2025, 0, 2025, 0, "January 2025"},     {2025, 11, 2025, 11, "December 2025"},
+      {2025, 12, 2026, 0, "January 2026"},    {2025, -1, 2024, 11, "December 2024"},
+      {2025, -13, 2023, 11, "December 2023"}, {2025, 26, 2027, 2, "March 2027"},
+  };
+  for (const auto& c : cases) {
+    const ShownMonth month = shownMonth(c.year, c.month0);
+    EXPECT_EQ(c.expectedYear, month.year) << c.year << ' ' << c.month0;
+    EXPECT_EQ(c.expectedMonth0, month.month0) << c.year << ' ' << c.month0;
+    EXPECT_EQ(c.title, month.title) << c.year << ' ' << c.month0;
+  }
+}
+
+TEST(MonthOfDate, TakesTheDatesMonthElseTheOtherElseTodays) {
+  const struct {
+    std::string_view date;
+    std::string_view otherwise;
+    std::string_view title;
+  } cases[] = {
+      {"2025-03-10", "2024-12-01", "March 2025"},
+      {"2025-02-31", "", "February 2025"},  // the day is not checked
+      {"", "2024-12-01", "December 2024"},
+      {"2025-13-01", "2024-02-29", "February 2024"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.title, monthOfDate(c.date, c.otherwise).title) << c.date << ' ' << c.otherwise;
+  }
+  const ShownMonth march = monthOfDate("2025-03-10", "");
+  EXPECT_EQ(2025, march.year);
+  EXPECT_EQ(2, march.month0);
+  // Neither is a date: today's month.
+  const std::string today = todayText();
+  const ShownMonth fallback = monthOfDate("2025-00-10", "10/03/2025");
+  EXPECT_EQ(today.substr(0, 7), shownMonthDate(fallback));
+}
+
+TEST(WeekdayNames, FollowTheGridsColumnsFromMonday) {
+  const std::span<const std::string_view> names = weekdayNames();
+  ASSERT_EQ(7u, names.size());
+  EXPECT_EQ("Monday", names.front());
+  EXPECT_EQ("Sunday", names.back());
+  // The grid's first and last columns are the first and last names.
+  const std::vector<GridDay> grid = monthGrid(2025, 2);
+  EXPECT_TRUE(longDate(grid.front().date).starts_with(names.front())) << grid.front().date;
+  EXPECT_TRUE(longDate(grid.back().date).starts_with(names.back())) << grid.back().date;
 }
 
 }  // namespace

@@ -100,5 +100,16 @@ TEST(DateFieldText, ShowsTheTypedTextWhileItReadsAsTheDate) {
   }
 }
 
+TEST(SkipYearLabelDigits, AreTheYearsLastTwoDigitsOr26WithoutADate) {
+  const struct {
+    std::string_view date;
+    std::string_view expected;
+  } cases[] = {
+      {"2026-01-15", "26"}, {"1999-12-31", "99"}, {"", "26"}, {"2", ""},
+      {"203", "3"},         {"not a date", "t "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, skipYearLabelDigits(c.date)) << c.date;
+}
+
 }  // namespace
 }  // namespace ledrimo

@@ -59,16 +59,20 @@ val optionalTextArray(const std::optional<std::vector<std::string>>& texts) {
   return texts ? textArray(*texts) : val::null();
 }
 
-std::string amountToWordsJs(val amount, std::string scale) {
-  return amountToWords(optionalNumber(amount), parseNumberingScale(scale));
+// In these three an argument left out (undefined) takes the C++ default.
+std::string amountToWordsJs(val amount, val scale) {
+  if (scale.isUndefined()) return amountToWords(optionalNumber(amount));
+  return amountToWords(optionalNumber(amount), parseNumberingScale(scale.as<std::string>()));
 }
 
-val dateDigitBoxesJs(std::string date, bool skipYear) {
-  return textArray(dateDigitBoxes(date, skipYear ? SkipYear::On : SkipYear::Off));
+val dateDigitBoxesJs(std::string date, val skipYear) {
+  if (skipYear.isUndefined()) return textArray(dateDigitBoxes(date));
+  return textArray(dateDigitBoxes(date, skipYear.as<bool>() ? SkipYear::On : SkipYear::Off));
 }
 
-std::string applyStarProtectionJs(std::string text, bool on) {
-  return applyStarProtection(text, on ? StarProtection::On : StarProtection::Off);
+std::string applyStarProtectionJs(std::string text, val on) {
+  if (on.isUndefined()) return applyStarProtection(text);
+  return applyStarProtection(text, on.as<bool>() ? StarProtection::On : StarProtection::Off);
 }
 
 std::string formatAmountJs(val amount) { return formatAmount(optionalNumber(amount)); }
@@ -133,6 +137,32 @@ val monthGridJs(double year, double month0) {
   return days;
 }
 
+// {year, month, title} of a month, rolled over into the neighbouring years.
+val shownMonthJs(double year, double month0) {
+  const auto y = std::isfinite(year) ? static_cast<int64_t>(std::clamp(year, -1e6, 1e6)) : 0;
+  const auto m = std::isfinite(month0) ? static_cast<int>(std::clamp(month0, -1e6, 1e6)) : 0;
+  const ShownMonth month = shownMonth(y, m);
+  val out = val::object();
+  out.set("year", static_cast<double>(month.year));
+  out.set("month", month.month0);
+  out.set("title", month.title);
+  return out;
+}
+
+// The same for the month of a date, else of `otherwise`, else of today.
+val monthOfDateJs(std::string date, std::string otherwise) {
+  const ShownMonth month = monthOfDate(date, otherwise);
+  return shownMonthJs(static_cast<double>(month.year), month.month0);
+}
+
+val weekdayNamesJs() {
+  val names = val::array();
+  for (const std::string_view name : weekdayNames()) names.call<void>("push", std::string(name));
+  return names;
+}
+
+std::string skipYearLabelDigitsJs(std::string date) { return skipYearLabelDigits(date); }
+
 std::string todayTextJs() { return todayText(); }
 
 // The rows of a register stored under the old single key, as JSON
@@ -181,6 +211,10 @@ EMSCRIPTEN_BINDINGS(ledrimo_core) {
   function("dateFieldText", guarded<&dateFieldTextJs>);
   function("monthGrid", guarded<&monthGridJs>);
   function("todayText", guarded<&todayTextJs>);
+  function("shownMonth", guarded<&shownMonthJs>);
+  function("monthOfDate", guarded<&monthOfDateJs>);
+  function("weekdayNames", guarded<&weekdayNamesJs>);
+  function("skipYearLabelDigits", guarded<&skipYearLabelDigitsJs>);
   function("legacyRecordRows", guarded<&legacyRecordRowsJs>);
   function("longDate", guarded<&longDateJs>);
   function("newCheque", guarded<&newChequeJs>);

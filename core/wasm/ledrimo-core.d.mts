@@ -123,6 +123,13 @@ export interface RawGridDay {
   inShownMonth: boolean;
 }
 
+/** A month as the calendar and the date picker show it (month 0 January … 11 December). */
+export interface RawShownMonth {
+  year: number;
+  month: number;
+  title: string;
+}
+
 export interface RawPrintChoices {
   printer: string;
   feedStyle: string;
@@ -153,10 +160,11 @@ export interface RawNewTemplateRequest {
 export interface RawCoreModule {
   // templateJson and calibrationJson: "" stands for the text the last of these
   // three calls took (the core holds it parsed); after a call that threw, send
-  // both again. The cheque comes as its printed members: chequeType "" for a
-  // type that is not a text, "" for a missing text, NaN for no amount.
+  // both again. The cheque comes as its printed members: chequeType as it is
+  // (left out or null for the default type), "" for a missing text, NaN for
+  // no amount. An optional argument left out (undefined) is the core's default.
   renderChequePdf(
-    chequeType: string,
+    chequeType: unknown,
     date: string,
     payee: string,
     amount: number,
@@ -166,12 +174,13 @@ export interface RawCoreModule {
     feedStyle: string,
     trayAlignment: string,
   ): RawDocumentResult;
-  renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean, trayAlignment: string): RawDocumentResult;
-  pageGeometry(feedStyle: string, widthMm: number, heightMm: number): { widthMm: number; heightMm: number };
+  renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean | undefined, trayAlignment: string): RawDocumentResult;
+  /** Left out (undefined): horizontal, the standard leaf's size. */
+  pageGeometry(feedStyle: string | undefined, widthMm: number | undefined, heightMm: number | undefined): { widthMm: number; heightMm: number };
   printableRuns(field: string, text: string): { text: string; printable: boolean }[];
-  /** JSON of the cheque as the PDF lays it out (print shift only when applyShift). */
+  /** JSON of the cheque as the PDF lays it out, with the previews' form (print shift only when applyShift). */
   chequeLayout(
-    chequeType: string,
+    chequeType: unknown,
     date: string,
     payee: string,
     amount: number,
@@ -199,9 +208,9 @@ export interface RawCoreModule {
   templateWithBackground(templateJson: string, bgImage: string): string;
   newTemplateRequest(typedName: string, bankId: string): RawNewTemplateRequest;
   AppState: new (store: RawStore, options: RawAppStateOptions) => RawAppState;
-  amountToWords(amount: number | null, scale: string): string;
-  dateDigitBoxes(date: string, skipYear: boolean): string[];
-  applyStarProtection(text: string, on: boolean): string;
+  amountToWords(amount: number | null, scale: string | undefined): string;
+  dateDigitBoxes(date: string, skipYear: boolean | undefined): string[];
+  applyStarProtection(text: string, on: boolean | undefined): string;
   formatAmount(amount: number | null): string;
   readAmountEntry(previousText: string, typedText: string): RawAmountEntry;
   amountFieldText(text: string, amount: number | null): string;
@@ -209,6 +218,10 @@ export interface RawCoreModule {
   dateFieldText(typed: string, date: string): string;
   monthGrid(year: number, month0: number): RawGridDay[];
   todayText(): string;
+  shownMonth(year: number, month0: number): RawShownMonth;
+  monthOfDate(date: string, otherwise: string): RawShownMonth;
+  weekdayNames(): string[];
+  skipYearLabelDigits(date: string): string;
   /** The rows of a register under the old single key (JSON), or empty text when it is not a list. */
   legacyRecordRows(legacyText: string): string;
   longDate(date: string): string;

@@ -11,6 +11,7 @@
 
 #include "ledrimo/layout/cheque_layout.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
+#include "ledrimo/layout/preview_form.hpp"
 #include "ledrimo/layout/printable_text.hpp"
 #include "ledrimo/pdf/print_fonts.hpp"
 
@@ -103,14 +104,19 @@ val printableRunsJs(std::string field, std::string text) {
 
 // The members of a cheque that its print and layout read, handed in one by
 // one: the cheque changes with every keystroke, and writing and parsing it as
-// JSON was most of what was left of a call's overhead. The wrapper reads them
-// as chequeDataFromJson does: chequeType "" is a type this program does not
-// know (it crosses the cheque), a missing text is "", and an amount that is
-// no finite number is none.
-ChequeData printedCheque(const std::string& chequeType, std::string date, std::string payee,
-                         double amount, std::string amountInWords) {
+// JSON was most of what was left of a call's overhead. They are read as
+// chequeDataFromJson does: a chequeType left out or null is the default type,
+// one that is no text or a type this program does not know crosses the
+// cheque; a missing text is "", and an amount that is no finite number is none.
+ChequeData printedCheque(const val& chequeType, std::string date, std::string payee, double amount,
+                         std::string amountInWords) {
   ChequeData cheque;
-  cheque.chequeType = parseChequeType(chequeType).value_or(ChequeType::Crossed);
+  if (!chequeType.isUndefined() && !chequeType.isNull()) {
+    cheque.chequeType =
+        chequeType.isString()
+            ? parseChequeType(chequeType.as<std::string>()).value_or(ChequeType::Crossed)
+            : ChequeType::Crossed;
+  }
   cheque.date = std::move(date);
   cheque.payee = std::move(payee);
   if (std::isfinite(amount)) cheque.amount = amount;
@@ -118,7 +124,7 @@ ChequeData printedCheque(const std::string& chequeType, std::string date, std::s
   return cheque;
 }
 
-val renderChequePdfJs(std::string chequeType, std::string date, std::string payee, double amount,
+val renderChequePdfJs(val chequeType, std::string date, std::string payee, double amount,
                       std::string amountInWords, std::string templateJson,
                       std::string calibrationJson, std::string feedStyle,
                       std::string trayAlignment) {
@@ -130,30 +136,37 @@ val renderChequePdfJs(std::string chequeType, std::string date, std::string paye
                                         given(trayAlignment)));
 }
 
+// rulerTest left out (undefined) is renderTestSheetPdf's default, the ruler test.
 val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
-                         std::string feedStyle, bool rulerTest, std::string trayAlignment) {
+                         std::string feedStyle, val rulerTest, std::string trayAlignment) {
   const Json& chequeTemplate = heldTemplate.take(templateJson);
   const Json& calibration = heldCalibration.take(calibrationJson);
-  return documentResult(renderTestSheetPdf(chequeTemplate, calibration, given(feedStyle), rulerTest,
+  return documentResult(renderTestSheetPdf(chequeTemplate, calibration, given(feedStyle),
+                                           rulerTest.isUndefined() || rulerTest.as<bool>(),
                                            given(trayAlignment)));
 }
 
-val pageGeometryJs(std::string feedStyle, double widthMm, double heightMm) {
-  const PageGeometry geometry = pageGeometry(feedStyle, widthMm, heightMm);
+// An argument left out (undefined) takes pageGeometry's own default.
+val pageGeometryJs(val feedStyle, val widthMm, val heightMm) {
+  const PageGeometry standard = pageGeometry();
+  const PageGeometry geometry =
+      pageGeometry(feedStyle.isUndefined() ? "horizontal" : feedStyle.as<std::string>(),
+                   widthMm.isUndefined() ? standard.widthMm : widthMm.as<double>(),
+                   heightMm.isUndefined() ? standard.heightMm : heightMm.as<double>());
   val out = val::object();
   out.set("widthMm", geometry.widthMm);
   out.set("heightMm", geometry.heightMm);
   return out;
 }
 
-// The cheque as the PDF lays it out, as JSON text; shifted by the print
-// offsets only when applyShift is true.
-std::string chequeLayoutJs(std::string chequeType, std::string date, std::string payee,
-                           double amount, std::string amountInWords, std::string templateJson,
+// The cheque as the PDF lays it out, with what the previews draw around it,
+// as JSON text; shifted by the print offsets only when applyShift is true.
+std::string chequeLayoutJs(val chequeType, std::string date, std::string payee, double amount,
+                           std::string amountInWords, std::string templateJson,
                            std::string calibrationJson, bool applyShift) {
   const Json& chequeTemplate = heldTemplate.take(templateJson);
   const Json& calibration = heldCalibration.take(calibrationJson);
-  return jsonText(chequeLayoutJson(chequeLayout(
+  return jsonText(previewLayoutJson(chequeLayout(
       printedCheque(chequeType, std::move(date), std::move(payee), amount,
                     std::move(amountInWords)),
       chequeTemplate, calibration, applyShift ? PrintShift::Applied : PrintShift::Omitted)));

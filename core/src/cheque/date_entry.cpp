@@ -128,4 +128,9 @@ std::string dateFieldText(std::string_view typed, std::string_view date) {
          std::string(date.substr(0, 4));
 }
 
+std::string skipYearLabelDigits(std::string_view date) {
+  if (date.empty()) return "26";
+  return std::string(date.substr(std::min<size_t>(2, date.size()), 2));
+}
+
 }  // namespace ledrimo

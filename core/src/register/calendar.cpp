@@ -181,4 +181,37 @@ std::string longDate(std::string_view date) {
          std::to_string(day) + ", " + std::to_string(year);
 }
 
+ShownMonth shownMonth(int64_t year, int month0) {
+  const int64_t yearsOver = floorDiv(month0, 12);
+  const auto month = static_cast<int>(month0 - yearsOver * 12);
+  ShownMonth shown{year + yearsOver, month, {}};
+  shown.title =
+      std::string(kMonthNames[static_cast<size_t>(month)]) + " " + std::to_string(shown.year);
+  return shown;
+}
+
+namespace {
+
+// The month of a YYYY-MM-DD text whose month is 01 to 12 (the day is not checked).
+std::optional<ShownMonth> monthOfText(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const int century = twoDigits(text, 0);
+  const int yearOfCentury = twoDigits(text, 2);
+  const int month = twoDigits(text, 5);
+  if (century < 0 || yearOfCentury < 0 || month < 1 || month > 12 || twoDigits(text, 8) < 0) {
+    return std::nullopt;
+  }
+  return shownMonth(century * 100 + yearOfCentury, month - 1);
+}
+
+}  // namespace
+
+ShownMonth monthOfDate(std::string_view date, std::string_view otherwise) {
+  if (const std::optional<ShownMonth> month = monthOfText(date)) return *month;
+  if (const std::optional<ShownMonth> month = monthOfText(otherwise)) return *month;
+  return monthOfText(todayText()).value_or(ShownMonth{});
+}
+
+std::span<const std::string_view> weekdayNames() { return kWeekdayNames; }
+
 }  // namespace ledrimo

@@ -244,6 +244,8 @@ bool AppState::canPrint() const {
   return !currentCheque_.payee.empty() && currentCheque_.amount.has_value();
 }
 
+bool AppState::canDeleteTemplate() const { return templates_.size() > 1; }
+
 PreviewPlacement AppState::preview() const {
   return previewPlacement(calibration_, activeTemplate());
 }
@@ -394,7 +396,7 @@ void AppState::onCreateTemplate(std::string_view name, std::string_view bankName
 }
 
 void AppState::onDeleteTemplate(std::string_view id) {
-  if (templates_.size() <= 1) {
+  if (!canDeleteTemplate()) {
     cannotDeleteMessage_ =
         "Cannot delete the only remaining template. Please create another template first.";
     return;
@@ -746,6 +748,8 @@ Json AppState::snapshot() const {
   snapshot["dueCount"] = counts.due;
   snapshot["totalSavedCount"] = counts.total;
   snapshot["canPrint"] = canPrint();
+  snapshot["canSave"] = isRecordable(currentCheque_);
+  snapshot["canDeleteTemplate"] = canDeleteTemplate();
   snapshot["recordsLoading"] = recordsLoading();
   snapshot["preview"] = previewJson(preview());
   return snapshot;

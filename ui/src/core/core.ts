@@ -18,7 +18,7 @@ import type {
 } from './types';
 import type { ChequeLayout, PrintShift } from './layout-types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
-import type { RawDateEntry, RawGridDay } from './generated/ledrimo-core.mjs';
+import type { RawDateEntry, RawGridDay, RawShownMonth } from './generated/ledrimo-core.mjs';
 import type { RawBankTemplate, RawNewTemplateRequest } from './generated/ledrimo-core.mjs';
 
 export type AmountEntry = RawAmountEntry;
@@ -26,6 +26,8 @@ export type AmountEntry = RawAmountEntry;
 export type DateEntry = RawDateEntry;
 /** A day of a Monday-first month grid. */
 export type GridDay = RawGridDay;
+/** A month as the calendar and the date picker show it: year, month (0 January … 11 December) and title. */
+export type ShownMonth = RawShownMonth;
 /** The print dialog's printer, feed style and tray alignment. */
 export type PrintChoices = RawPrintChoices;
 /** The printers the dialog offers, the one selected, and whether the system listed them. */
@@ -73,6 +75,14 @@ export interface LedrimoCore {
   monthGrid(year: number, month: number): GridDay[];
   /** Today's local date as YYYY-MM-DD. */
   todayText(): string;
+  /** The month `month` of `year`, rolled over into the neighbouring years (a view steps by adding one). */
+  shownMonth(year: number, month: number): ShownMonth;
+  /** The month of a YYYY-MM-DD date, else of `otherwise`, else of today. */
+  monthOfDate(date: string, otherwise?: string): ShownMonth;
+  /** The weekday names in the order of the month grid's columns, Monday first. */
+  weekdayNames(): readonly string[];
+  /** The year's digits the skip-year box's label shows for the form's date. */
+  skipYearLabelDigits(date: string): string;
   /** The rows of a register under the old single key, each element's text as stored; null when it is not a list. */
   legacyRecordRows(legacyText: string): StoredRow[] | null;
   /** "Monday, March 3, 2025" for "2025-03-03"; the text itself when it is no real date. */
@@ -109,7 +119,7 @@ export interface LedrimoCore {
   addPrintFont(fileName: PrintFontFile, bytes: Uint8Array): string | null;
   /** A field's text cut into what the print can and cannot draw (for marking it on screen). */
   printableRuns(field: PrintedField, text: string): TextRun[];
-  /** The cheque's size as it travels through the printer. */
+  /** The cheque's size as it travels through the printer; what is left out is the core's default. */
   pageGeometry(feedStyle?: string, widthMm?: number, heightMm?: number): PageGeometry;
   /** The cheque as the PDF lays it out, in the cheque frame; `shifted` applies the print offsets. */
   chequeLayout(
@@ -203,16 +213,14 @@ class HeldInput {
 }
 
 /**
- * The members of a cheque its print and layout read, as the core reads them
- * from JSON: a missing type is the default, one that is no text is unknown
- * (""), a text that is missing or no text is "", an amount that is no number
- * is none (NaN).
+ * The members of a cheque its print and layout read: the type as it is (the
+ * core reads it), a text that is missing or no text is "", an amount that is
+ * no number is none (NaN).
  */
-function printedCheque(cheque: ChequeData): [string, string, string, number, string] {
+function printedCheque(cheque: ChequeData): [unknown, string, string, number, string] {
   const text = (value: unknown): string => (typeof value === 'string' ? value : '');
-  const type: unknown = cheque.chequeType;
   return [
-    type === undefined || type === null ? 'account_payee' : text(type),
+    cheque.chequeType,
     text(cheque.date),
     text(cheque.payee),
     typeof cheque.amount === 'number' ? cheque.amount : NaN,
@@ -221,8 +229,9 @@ function printedCheque(cheque: ChequeData): [string, string, string, number, str
 }
 
 function wrap(raw: RawCoreModule): LedrimoCore {
-  // The bank list never changes while the program runs.
+  // The bank list and the weekday names never change while the program runs.
   let bankTemplateRows: readonly BankTemplate[] | undefined;
+  let weekdays: readonly string[] | undefined;
   // The print and the preview hand the core the same template and
   // calibration call after call; it keeps them parsed (see HeldJson).
   const heldTemplate = new HeldInput();
@@ -238,9 +247,9 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     }
   };
   return {
-    amountToWords: (amount, scale = 'western') => raw.amountToWords(amount, scale),
-    dateDigitBoxes: (date, skipYear = true) => raw.dateDigitBoxes(date, skipYear),
-    applyStarProtection: (text, on = true) => raw.applyStarProtection(text ?? '', on),
+    amountToWords: (amount, scale) => raw.amountToWords(amount, scale),
+    dateDigitBoxes: (date, skipYear) => raw.dateDigitBoxes(date, skipYear),
+    applyStarProtection: (text, on) => raw.applyStarProtection(text ?? '', on),
     formatAmount: (amount) => raw.formatAmount(amount),
     readAmountEntry: (previousText, typedText) => raw.readAmountEntry(previousText, typedText),
     amountFieldText: (text, amount) => raw.amountFieldText(text, amount),
@@ -248,6 +257,10 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     dateFieldText: (typed, date) => raw.dateFieldText(typed, date),
     monthGrid: (year, month) => raw.monthGrid(year, month),
     todayText: () => raw.todayText(),
+    shownMonth: (year, month) => raw.shownMonth(year, month),
+    monthOfDate: (date, otherwise = '') => raw.monthOfDate(date, otherwise),
+    weekdayNames: () => (weekdays ??= Object.freeze(raw.weekdayNames())),
+    skipYearLabelDigits: (date) => raw.skipYearLabelDigits(date),
     legacyRecordRows: (legacyText) => {
       const rows = raw.legacyRecordRows(legacyText);
       return rows ? (JSON.parse(rows) as StoredRow[]) : null;
@@ -267,7 +280,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
           calibration,
         ),
       ),
-    renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest = true, trayAlignment = '') =>
+    renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest, trayAlignment = '') =>
       renderResult(
         withHeld(
           (templateJson, calibrationJson) =>
@@ -276,7 +289,7 @@ function wrap(raw: RawCoreModule): LedrimoCore {
           calibration,
         ),
       ),
-    pageGeometry: (feedStyle = 'horizontal', widthMm = 180, heightMm = 90) => raw.pageGeometry(feedStyle, widthMm, heightMm),
+    pageGeometry: (feedStyle, widthMm, heightMm) => raw.pageGeometry(feedStyle, widthMm, heightMm),
     printFontsNeeded: (texts) => JSON.parse(raw.printFontsNeeded(JSON.stringify(texts))) as PrintFontFile[],
     addPrintFont: (fileName, bytes) => raw.addPrintFont(fileName, bytes) || null,
     printableRuns: (field, text) => raw.printableRuns(field, text),

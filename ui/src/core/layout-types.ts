@@ -46,8 +46,31 @@ export interface LaidCrossing {
 /** The date boxes: first box's left edge and top, pitch, the eight box texts; lines are the printed digits. */
 export interface LaidDate extends LaidField {
   pitchMm: number;
+  /** The size the preview draws each box. */
+  boxWidthMm: number;
+  boxHeightMm: number;
   boxes: string[];
+  /** Per box, the digit a real leaf has pre-printed where the skip-year rule leaves it blank; empty elsewhere. */
+  preprintedYear: string[];
   lines: (LaidText & { box: number })[];
+}
+
+/** A part of the plain form the preview draws; a size the style sheet gives is 0. */
+export interface FormPart {
+  xMm: number;
+  yMm: number;
+  widthMm: number;
+  heightMm: number;
+}
+
+/** The plain form drawn for a template without a scanned background, placed against the fields. */
+export interface PreviewForm {
+  payLabel: FormPart;
+  payeeLine: FormPart;
+  rupeesLabel: FormPart;
+  wordsLines: FormPart;
+  currencyLabel: FormPart;
+  amountBox: FormPart;
 }
 
 export interface ChequeLayout {
@@ -61,4 +84,5 @@ export interface ChequeLayout {
   payee: LaidField;
   amountInWords: LaidField & { maxWidthMm: number; lineStepMm: number };
   amount: LaidField;
+  form: PreviewForm;
 }

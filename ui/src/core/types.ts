@@ -258,6 +258,10 @@ export interface AppSnapshot {
   dueCount: number;
   totalSavedCount: number;
   canPrint: boolean;
+  /** The form's cheque can be saved to the register. */
+  canSave: boolean;
+  /** More than one template is left, so one may be deleted. */
+  canDeleteTemplate: boolean;
   /** While the register's rows are still being read after the first draw. */
   recordsLoading: boolean;
   preview: PreviewPlacement;

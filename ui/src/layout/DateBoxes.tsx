@@ -6,10 +6,6 @@ import { mmPercent } from './positions';
 import { printedFont, printedLineStyle } from './print-faces';
 
 const BOX_LETTERS = ['D', 'D', 'M', 'M', 'Y', 'Y', 'Y', 'Y'] as const;
-/** What a real leaf has pre-printed in the two year boxes the skip-year rule leaves blank. */
-const PREPRINTED_YEAR: Readonly<Record<number, string>> = { 4: '2', 5: '0' };
-const BOX_GAP_MM = 0.4;
-const BOX_HEIGHT_MM = 7.5;
 
 export interface DateBoxesProps {
   layout: ChequeLayout;
@@ -20,14 +16,11 @@ export interface DateBoxesProps {
 /** The date boxes in the middle layer, and each printed digit at its place on the page. */
 export function DateBoxes({ layout, drawForm }: DateBoxesProps) {
   const { date, widthMm, heightMm } = layout;
-  // A pitch under the gap would give a negative width, which CSS drops for "auto".
-  const boxWidthMm = Math.max(0, date.pitchMm - BOX_GAP_MM);
   return (
     <>
       {BOX_LETTERS.map((letter, index) => {
-        // The core marks a skipped year box with a space, an absent digit with empty text.
-        const skipped = layout.skipPreprintedYear && date.boxes[index] === ' ' && index in PREPRINTED_YEAR;
-        const preprinted = skipped && drawForm ? PREPRINTED_YEAR[index] : undefined;
+        // A scanned leaf shows its own pre-printed digits.
+        const preprinted = drawForm ? date.preprintedYear[index] || undefined : undefined;
         return (
           <div
             key={index}
@@ -36,8 +29,8 @@ export function DateBoxes({ layout, drawForm }: DateBoxesProps) {
             style={{
               left: mmPercent(date.xMm + index * date.pitchMm, widthMm),
               top: mmPercent(date.yMm, heightMm),
-              width: mmPercent(boxWidthMm, widthMm),
-              height: mmPercent(BOX_HEIGHT_MM, heightMm),
+              width: mmPercent(date.boxWidthMm, widthMm),
+              height: mmPercent(date.boxHeightMm, heightMm),
             }}
           >
             {drawForm && (

@@ -153,7 +153,9 @@ export function PrintDialog(props: PrintDialogProps) {
   if (!props.isOpen) return null;
 
   const { template } = props;
-  const geometry = core.pageGeometry(choices.feedStyle, template.width || 180, template.height || 90);
+  // The leaf's size with the template's fallbacks resolved, as the print has it.
+  const leaf = core.chequeLayout(props.data, template, props.calibration, 'shifted');
+  const geometry = core.pageGeometry(choices.feedStyle, leaf.widthMm, leaf.heightMm);
   const sizeBadge = `${geometry.widthMm} × ${geometry.heightMm} mm`;
   const dateFirst = choices.feedStyle === 'date-first';
   const busy = status.state === 'printing';

@@ -14,13 +14,15 @@ import {
 import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { CalendarCell, CalendarFilter, ChequeRecord, RecordStatus } from '../core/types';
-import { MONTH_NAMES, shiftMonth } from '../window/month';
 import { useToday } from '../window/today';
 import { RecordStatusSelect } from './RecordStatusSelect';
 import { RegisterHeader } from './RegisterHeader';
 import { SearchBox } from './SearchBox';
 import { useDialogFocus } from '../window/dialog-focus';
 import './register.css';
+
+/** The weekday headers: the core's names cut to their first letters. */
+const WEEKDAY_LETTERS = 3;
 
 export interface DueCalendarProps {
   isOpen: boolean;
@@ -37,7 +39,6 @@ export interface DueCalendarProps {
   onOpenRegister: () => void;
 }
 
-const WEEKDAYS = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 const FILTERS: { value: CalendarFilter; label: string }[] = [
   { value: 'all', label: 'All' },
   { value: 'saved', label: 'Due/Saved' },
@@ -102,7 +103,7 @@ function DayCell({ cell, onSelect }: { cell: CalendarCell; onSelect: () => void 
 export function DueCalendar(props: DueCalendarProps) {
   const core = useCore();
   const today = useToday();
-  const [shown, setShown] = useState(() => ({ year: Number(today.slice(0, 4)), month: Number(today.slice(5, 7)) - 1 }));
+  const [shown, setShown] = useState(() => core.monthOfDate(today));
   const [selected, setSelected] = useState(today);
   const [filter, setFilter] = useState<CalendarFilter>('all');
   const [search, setSearch] = useState('');
@@ -119,7 +120,7 @@ export function DueCalendar(props: DueCalendarProps) {
   const dialog = useDialogFocus(isOpen, { onEscape: props.onClose });
   if (!isOpen || !month || !day) return null;
 
-  const step = (by: number) => setShown((current) => shiftMonth(current, by));
+  const step = (by: number) => setShown((current) => core.shownMonth(current.year, current.month + by));
   const { figures } = month;
   const dayCount = day.records.length;
 
@@ -148,7 +149,7 @@ export function DueCalendar(props: DueCalendarProps) {
                 <ChevronLeft size={16} aria-hidden="true" />
               </button>
               <span class="month-name" data-testid="calendar-month">
-                {MONTH_NAMES[shown.month]} {shown.year}
+                {shown.title}
               </span>
               <button type="button" class="button button-icon" title="Next Month" aria-label="Next Month" onClick={() => step(1)}>
                 <ChevronRight size={16} aria-hidden="true" />
@@ -157,7 +158,7 @@ export function DueCalendar(props: DueCalendarProps) {
                 type="button"
                 class="button button-ghost button-small"
                 onClick={() => {
-                  setShown({ year: Number(today.slice(0, 4)), month: Number(today.slice(5, 7)) - 1 });
+                  setShown(core.monthOfDate(today));
                   setSelected(today);
                 }}
               >
@@ -208,9 +209,9 @@ export function DueCalendar(props: DueCalendarProps) {
           <div class="calendar-main">
             <div class="calendar-grid-wrap">
               <div class="calendar-grid" data-testid="calendar-grid">
-                {WEEKDAYS.map((weekday) => (
-                  <span class="weekday" key={weekday}>
-                    {weekday}
+                {core.weekdayNames().map((name) => (
+                  <span class="weekday" key={name}>
+                    {name.slice(0, WEEKDAY_LETTERS)}
                   </span>
                 ))}
                 {month.cells.map((cell) => (

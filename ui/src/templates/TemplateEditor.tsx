@@ -14,6 +14,8 @@ import './template-editor.css';
 export interface TemplateEditorProps {
   isOpen: boolean;
   templates: ChequeTemplate[];
+  /** The last template cannot be deleted. */
+  canDeleteTemplate: boolean;
   activeTemplate: ChequeTemplate;
   calibration: CalibrationSettings;
   onClose: () => void;
@@ -49,7 +51,7 @@ export function TemplateEditor(props: TemplateEditorProps) {
   const dialog = useDialogFocus(props.isOpen, { onEscape: props.onClose });
   if (!props.isOpen) return null;
 
-  const canDelete = props.templates.length > 1;
+  const canDelete = props.canDeleteTemplate;
   const deleteCopy = () => props.onDeleteTemplate(copy.id);
 
   const openForm = () => {

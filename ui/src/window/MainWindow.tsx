@@ -56,6 +56,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         <section class="form-column" aria-label="Cheque details">
           <ChequeForm
             data={snapshot.currentCheque}
+            canSave={snapshot.canSave}
             skipPreprintedYear={preview.skipPreprintedYear}
             isManualWords={snapshot.isManualWords}
             savedPayees={snapshot.savedPayees}
@@ -87,6 +88,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
       <TemplateEditor
         isOpen={snapshot.templateEditorOpen}
         templates={snapshot.templates}
+        canDeleteTemplate={snapshot.canDeleteTemplate}
         activeTemplate={activeTemplate}
         calibration={snapshot.calibration}
         onClose={() => run((s) => s.onClose('templateEditor'))}

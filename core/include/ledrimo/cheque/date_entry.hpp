@@ -36,4 +36,9 @@ DateEntry readDateEntry(std::string_view typed);
 // YYYY-MM-DD date as it is.
 std::string dateFieldText(std::string_view typed, std::string_view date);
 
+// The year's last two digits as the skip-year box's label shows them
+// ("Print _ _ 26"): the date text's third and fourth characters, or "26"
+// while the form has no date.
+std::string skipYearLabelDigits(std::string_view date);
+
 }  // namespace ledrimo

@@ -97,4 +97,23 @@ StatusPill calendarPill(const ChequeRecord& record, std::string_view today);
 // real YYYY-MM-DD date. Worked out without the C library's locale or clock.
 std::string longDate(std::string_view date);
 
+// A month as the calendar and the date picker show it: its year, its month0
+// (0 January … 11 December) and its title, "March 2025".
+struct ShownMonth {
+  int64_t year = 0;
+  int month0 = 0;
+  std::string title;
+};
+
+// The month `month0` of `year`, rolled over into the neighbouring years as
+// monthGrid does, so a view steps a month by adding one to month0.
+ShownMonth shownMonth(int64_t year, int month0);
+
+// The month of a YYYY-MM-DD date (day not checked); when it is no such text,
+// the month of `otherwise`, and failing that the month of today.
+ShownMonth monthOfDate(std::string_view date, std::string_view otherwise);
+
+// The weekday names in the order of the grid's columns, Monday first.
+std::span<const std::string_view> weekdayNames();
+
 }  // namespace ledrimo

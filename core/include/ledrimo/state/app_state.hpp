@@ -96,6 +96,8 @@ class AppState {
   size_t dueCount() const;
   size_t totalSavedCount() const { return records_.size(); }
   bool canPrint() const;
+  // The last template stays: deleting it is refused.
+  bool canDeleteTemplate() const;
   PreviewPlacement preview() const;
   // Whether the form differs from the cheque last loaded, saved, printed or
   // started there (crossing, date, number, payee, amount, and the words while

@@ -8,6 +8,8 @@ import { WordsSection } from './WordsSection';
 
 export interface ChequeFormProps {
   data: ChequeData;
+  /** Whether the cheque can be saved to the register (payee and amount given). */
+  canSave: boolean;
   skipPreprintedYear: boolean;
   isManualWords: boolean;
   savedPayees: string[];
@@ -27,7 +29,6 @@ export interface ChequeFormProps {
 // The left-hand panel: every edit goes back at once as a whole new cheque.
 export function ChequeForm(props: ChequeFormProps) {
   const { data, onChange } = props;
-  const canSave = data.payee !== '' && data.amount !== null;
 
   return (
     <form class="cheque-form" onSubmit={(event) => event.preventDefault()} data-testid="cheque-form">
@@ -81,7 +82,7 @@ export function ChequeForm(props: ChequeFormProps) {
             type="button"
             class="button button-primary button-wide"
             data-testid="save-cheque"
-            disabled={!canSave}
+            disabled={!props.canSave}
             onClick={props.onSaveCheque}
           >
             <BookmarkCheck size={16} aria-hidden="true" />

@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { ChevronLeft, ChevronRight } from 'lucide-preact';
 import { useCore } from '../../core/context';
-import { MONTH_NAMES, shiftMonth, type Month } from '../month';
 
 // A month grid under the date field, so picking a date works the same in every
 // web view. Its weeks start on Monday, like the calendar's.
@@ -13,17 +12,12 @@ interface DatePickerProps {
   onDismiss: () => void;
 }
 
-const WEEKDAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'];
-
-function monthOf(date: string, fallback: string): Month {
-  const match = /^(\d{4})-(\d{2})-\d{2}$/.exec(date) ?? /^(\d{4})-(\d{2})-\d{2}$/.exec(fallback);
-  if (!match) return { year: 2026, month: 0 };
-  return { year: Number(match[1]), month: Number(match[2]) - 1 };
-}
+/** The weekday headers: the core's names cut to their first letters. */
+const WEEKDAY_LETTERS = 2;
 
 export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) {
   const core = useCore();
-  const [shown, setShown] = useState(() => monthOf(date, today));
+  const [shown, setShown] = useState(() => core.monthOfDate(date, today));
   const panel = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -45,24 +39,23 @@ export function DatePicker({ date, today, onPick, onDismiss }: DatePickerProps) 
 
   const { year, month } = shown;
   const cells = core.monthGrid(year, month);
+  const step = (by: number) => setShown(core.shownMonth(year, month + by));
 
   return (
     <div class="date-picker" ref={panel} role="dialog" aria-label="Choose a date" data-testid="date-picker">
       <div class="date-picker-head">
-        <button type="button" aria-label="Previous month" onClick={() => setShown(shiftMonth(shown, -1))}>
+        <button type="button" aria-label="Previous month" onClick={() => step(-1)}>
           <ChevronLeft size={16} aria-hidden="true" />
         </button>
-        <span>
-          {MONTH_NAMES[month]} {year}
-        </span>
-        <button type="button" aria-label="Next month" onClick={() => setShown(shiftMonth(shown, 1))}>
+        <span>{shown.title}</span>
+        <button type="button" aria-label="Next month" onClick={() => step(1)}>
           <ChevronRight size={16} aria-hidden="true" />
         </button>
       </div>
       <div class="date-picker-grid">
-        {WEEKDAYS.map((weekday) => (
-          <span class="date-picker-weekday" key={weekday}>
-            {weekday}
+        {core.weekdayNames().map((name) => (
+          <span class="date-picker-weekday" key={name}>
+            {name.slice(0, WEEKDAY_LETTERS)}
           </span>
         ))}
         {cells.map(({ date: text, day, inShownMonth }) => {

@@ -35,7 +35,7 @@ export function DateSection({ date, skipPreprintedYear, onDate, onToggleSkipYear
   const [focused, setFocused] = useState(false);
   const [typed, setTyped] = useState<FieldText>(() => ({ text: '', date, hint: '', incomplete: false }));
   const boxes = core.dateDigitBoxes(date, skipPreprintedYear);
-  const shortYear = date === '' ? '26' : date.slice(2, 4);
+  const shortYear = core.skipYearLabelDigits(date);
 
   // A date set elsewhere (the picker, a loaded record, a cleared form) rewrites
   // the field; derived while drawing, so fast typing never races an update.
