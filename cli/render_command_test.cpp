@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cheque_fixtures.hpp"
 #include "cli_test_support.hpp"
-#include "layout_readback.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "pdf_readback.hpp"
 
 namespace ledrimo::cli {
 namespace {
@@ -26,14 +27,7 @@ using cli_testing::runWith;
 
 size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-Json sampleChequeJson() {
-  return Json{{"bankId", "sri-lanka-cts-standard"},
-              {"chequeType", "account_payee"},
-              {"date", "2025-03-07"},
-              {"payee", "ABC Traders"},
-              {"amount", 1234.5},
-              {"amountInWords", "One Thousand Rupees Only"}};
-}
+Json sampleChequeJson() { return chequeDataToJson(testing_support::sampleCheque()); }
 
 // A template with only a payee placement: kept as written, it prints the
 // payee at 40 mm and everything else at the fallbacks.

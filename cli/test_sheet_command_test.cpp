@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cli_test_support.hpp"
-#include "layout_readback.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "pdf_readback.hpp"
 
 namespace ledrimo::cli {
 namespace {

@@ -52,10 +52,19 @@ install_npm_packages() {
   fi
 }
 
+# Builds every native program, or only the targets named.
 build_native() {
-  log "Building the native core, desktop host, tests and ledrimo-cli"
+  if [ $# -eq 0 ]; then
+    log "Building the native core, desktop host, tests and ledrimo-cli"
+  else
+    log "Building natively: $*"
+  fi
   cmake -S "$LEDRIMO_ROOT" -B "$LEDRIMO_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$LEDRIMO_ROOT/build"
+  if [ $# -eq 0 ]; then
+    cmake --build "$LEDRIMO_ROOT/build"
+  else
+    cmake --build "$LEDRIMO_ROOT/build" --target "$@"
+  fi
 }
 
 build_wasm() {

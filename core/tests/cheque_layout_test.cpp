@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cheque_fixtures.hpp"
 #include "layout_fixtures.hpp"
-#include "layout_readback.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "pdf_readback.hpp"
 
 namespace ledrimo {
 namespace {
@@ -17,8 +18,7 @@ namespace {
 using namespace testing_support;
 
 ChequeData longCheque() {
-  ChequeData cheque;
-  cheque.chequeType = ChequeType::AccountPayee;
+  ChequeData cheque = sampleCheque();
   cheque.date = "2027-11-28";
   cheque.payee = "Lanka Hospitals PLC";
   cheque.amount = 15001500;

@@ -8,37 +8,17 @@
 #include <limits>
 #include <string>
 
+#include "cheque_fixtures.hpp"
 #include "layout_fixtures.hpp"
-#include "layout_readback.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "pdf_readback.hpp"
 
 namespace ledrimo {
 namespace {
 
 using namespace testing_support;
-
-ChequeData sampleCheque() {
-  ChequeData cheque;
-  cheque.bankId = std::string(kDefaultTemplateId);
-  cheque.chequeType = ChequeType::AccountPayee;
-  cheque.date = "2025-03-07";
-  cheque.payee = "ABC Traders";
-  cheque.amount = 1234.5;
-  cheque.amountInWords = "One Thousand Two Hundred Thirty Four Rupees and Fifty Cents Only";
-  return cheque;
-}
-
-// Only the field under test, so that no other text shares its line.
-ChequeData onlyPayee() {
-  ChequeData cheque = sampleCheque();
-  cheque.chequeType = ChequeType::NotCrossed;
-  cheque.date.clear();
-  cheque.amount.reset();
-  cheque.amountInWords.clear();
-  return cheque;
-}
 
 PrintDocument render(const ChequeData& cheque, const ChequeTemplate& chequeTemplate,
                      const CalibrationSettings& calibration,
@@ -101,7 +81,7 @@ TEST(ChequePdf, PutsThePayeeWhereTheFeedCarriesTheLeaf) {
     CalibrationSettings calibration = with(plainCalibration(), {"addStarProtection"}, false);
     calibration = with(with(calibration, {"horizontalOffset"}, c.h), {"verticalOffset"}, c.v);
     const ReadBack back =
-        readBack(folder, render(onlyPayee(), defaultTemplate(), calibration, c.feed, c.tray));
+        readBack(folder, render(payeeOnlyCheque(), defaultTemplate(), calibration, c.feed, c.tray));
     const PdfWord* word = findWord(back.words, "ABC");
     ASSERT_NE(nullptr, word);
     const double x = 18 + c.h;
@@ -132,15 +112,15 @@ TEST(ChequePdf, MatchesTheWorkedExampleOfTheDefaultCheque) {
   const CalibrationSettings calibration = with(freshCalibration(), {"addStarProtection"}, false);
   const double f = fontMm(12.5);
   // The payee's anchor line (its top) and start, for the two offered feeds.
-  const ReadBack flat =
-      readBack(folder, render(onlyPayee(), defaultTemplate(), calibration, "horizontal", "center"));
+  const ReadBack flat = readBack(
+      folder, render(payeeOnlyCheque(), defaultTemplate(), calibration, "horizontal", "center"));
   const PdfWord* unturned = findWord(flat.words, "ABC");
   ASSERT_NE(nullptr, unturned);
   EXPECT_NEAR(33, unturned->xMin, 0.01);
   EXPECT_NEAR(20.5, unturned->yMin - kBoxTopBelowTopAnchor * f, 0.01);
 
-  const ReadBack turned =
-      readBack(folder, render(onlyPayee(), defaultTemplate(), calibration, "date-first", "center"));
+  const ReadBack turned = readBack(
+      folder, render(payeeOnlyCheque(), defaultTemplate(), calibration, "date-first", "center"));
   const PdfWord* dateFirst = findWord(turned.words, "ABC");
   ASSERT_NE(nullptr, dateFirst);
   EXPECT_NEAR(80.5, dateFirst->xMin - kBoxTopBelowTopAnchor * f, 0.01);
@@ -165,7 +145,7 @@ TEST(ChequePdf, CentresOneDateDigitOnEachBoxAndSkipsThePreprintedYear) {
   const double f = fontMm(13);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.date) + (c.skipYear ? " skip" : " all"));
-    ChequeData cheque = onlyPayee();
+    ChequeData cheque = payeeOnlyCheque();
     cheque.payee.clear();
     cheque.date = c.date;
     const ReadBack back =
@@ -190,7 +170,7 @@ TEST(ChequePdf, CentresOneDateDigitOnEachBoxAndSkipsThePreprintedYear) {
 
 TEST(ChequePdf, UsesAStoredDateBoxPitchOfZeroUnchanged) {
   TempFolder folder;
-  ChequeData cheque = onlyPayee();
+  ChequeData cheque = payeeOnlyCheque();
   cheque.payee.clear();
   cheque.date = "2025-03-07";
   const ReadBack back = readBack(
@@ -219,7 +199,7 @@ TEST(ChequePdf, FramesPayeeAndAmountWithStarsWhenProtected) {
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payeeLine + std::string(" / ") + c.amountLine);
-    ChequeData cheque = onlyPayee();
+    ChequeData cheque = payeeOnlyCheque();
     cheque.amount = c.amount;
     const ReadBack back =
         readBack(folder, render(cheque, defaultTemplate(),
@@ -237,7 +217,7 @@ TEST(ChequePdf, FramesPayeeAndAmountWithStarsWhenProtected) {
 
 TEST(ChequePdf, PrintsNothingForBlankFields) {
   TempFolder folder;
-  ChequeData cheque = onlyPayee();
+  ChequeData cheque = payeeOnlyCheque();
   cheque.payee = "   ";
   cheque.amountInWords = " ";
   const ReadBack back = readBack(folder, render(cheque, defaultTemplate(), plainCalibration()));
@@ -275,7 +255,7 @@ TEST(ChequePdf, DrawsTheCrossingForItsType) {
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedType ? c.storedType->dump() : "<absent>");
-    ChequeData blank = onlyPayee();
+    ChequeData blank = payeeOnlyCheque();
     blank.payee.clear();
     Json stored = chequeDataToJson(blank);
     stored.erase("chequeType");
@@ -334,7 +314,7 @@ TEST(ChequePdf, StartsTheCrossingAtItsOriginOrAboveTheTopLeftCorner) {
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ChequeData cheque = onlyPayee();
+    ChequeData cheque = payeeOnlyCheque();
     cheque.payee.clear();
     cheque.chequeType = ChequeType::Crossed;
     const CalibrationSettings calibration =
@@ -365,7 +345,7 @@ TEST(ChequePdf, BreaksTheAmountInWordsIntoLinesThatFollowTheScale) {
   std::vector<size_t> firstLineWords;
   for (const Case c : {Case{1, 6.2}, Case{1.2, 7.44}}) {
     SCOPED_TRACE(c.scale);
-    ChequeData cheque = onlyPayee();
+    ChequeData cheque = payeeOnlyCheque();
     cheque.payee.clear();
     cheque.amountInWords = words;
     const ReadBack back =
@@ -501,7 +481,7 @@ TEST(ChequePdf, LetsTheCallsFeedAndTrayWinWhenGiven) {
 
 TEST(ChequePdf, ReportsCharactersTheFontsCannotShow) {
   TempFolder folder;
-  ChequeData cheque = onlyPayee();
+  ChequeData cheque = payeeOnlyCheque();
   cheque.payee = "ABC \u4E2D\u6587 Traders \u00D7";  // Han letters, and ×
   const PrintDocument document = render(cheque, defaultTemplate(), plainCalibration());
   EXPECT_NE(document.unprintableCharacters.end(),

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "cheque_fixtures.hpp"
 #include "register_fixtures.hpp"
 
 namespace ledrimo {
@@ -27,7 +28,7 @@ ChequeTemplate bocTemplate() {
 }
 
 ChequeData electricityCheque() {
-  ChequeData cheque;
+  ChequeData cheque = testing_support::sampleCheque();
   cheque.bankId = "boc";
   cheque.chequeType = ChequeType::Crossed;
   cheque.date = "2026-03-10";

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "layout_readback.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/json.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "pdf_readback.hpp"
 
 namespace ledrimo::testing_support {
 
@@ -97,13 +97,6 @@ inline ReadBack readBack(const TempFolder& folder, const PrintDocument& document
   back.words = pdfWords(back.path);
   back.geometry = sheetGeometry(pageContent(folder, back.path));
   return back;
-}
-
-inline const PdfWord* findWord(const std::vector<PdfWord>& words, std::string_view text) {
-  for (const PdfWord& word : words) {
-    if (word.text == text) return &word;
-  }
-  return nullptr;
 }
 
 // The words whose box top lies at top (within a hundredth of a millimetre),

@@ -15,8 +15,9 @@
 namespace ledrimo::pdf {
 namespace {
 
-using testing::asText;
-using testing::contentStream;
+using testing_support::asText;
+using testing_support::contentStream;
+using testing_support::PdfWord;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -56,10 +57,9 @@ PdfDocument documentWithEveryOperator() {
 
 TEST(PdfDocument, EveryOperatorMakesAFileQpdfAccepts) {
   const std::vector<uint8_t> pdf = finished(documentWithEveryOperator());
-  const testing::ProgramRun check = testing::qpdfCheck(pdf);
-  EXPECT_EQ(0, check.status) << check.out << check.err;
-  EXPECT_NE(std::string::npos, check.out.find("No syntax or stream encoding errors"))
-      << check.out << check.err;
+  std::string report;
+  EXPECT_TRUE(testing_support::qpdfAccepts(pdf, &report)) << report;
+  EXPECT_NE(std::string::npos, report.find("No syntax or stream encoding errors")) << report;
 
   // Millimetres from the top-left corner become points from the bottom-left.
   const std::string content = contentStream(pdf);
@@ -143,7 +143,7 @@ TEST(PdfDocument, DeclaresExactlyTheFontsItsTextUses) {
           << font << " with " << c.drawn.size() << " texts";
     }
     EXPECT_EQ(c.declared.size(), occurrences(file, "/Encoding /WinAnsiEncoding"));
-    EXPECT_EQ(0, testing::qpdfCheck(pdf).status);
+    EXPECT_TRUE(testing_support::qpdfAccepts(pdf));
   }
 }
 
@@ -165,9 +165,9 @@ TEST(PdfDocument, EscapesTextInPdfStrings) {
     document.text(c.text, 20, 20);
     const std::vector<uint8_t> pdf = finished(document);
     EXPECT_NE(std::string::npos, contentStream(pdf).find(c.written)) << contentStream(pdf);
-    const std::vector<testing::Word> words = testing::readWords(pdf);
+    const std::vector<PdfWord> words = testing_support::pdfWords(pdf);
     std::string readBack;
-    for (const testing::Word& word : words) readBack += (readBack.empty() ? "" : " ") + word.text;
+    for (const PdfWord& word : words) readBack += (readBack.empty() ? "" : " ") + word.text;
     EXPECT_EQ(c.text, readBack);
   }
 }
@@ -239,7 +239,7 @@ TEST(PdfDocument, WritesOnlyPlainFiniteNumbers) {
   for (const char* bad : {"nan", "NaN", "inf", "Inf", "e+", "e-", " -0 ", "\n-0 ", ".0 ", ". "}) {
     EXPECT_EQ(std::string::npos, content.find(bad)) << bad << " in\n" << content;
   }
-  EXPECT_EQ(0, testing::qpdfCheck(pdf).status);
+  EXPECT_TRUE(testing_support::qpdfAccepts(pdf));
 }
 
 TEST(PdfDocument, ColoursScaleFrom255AndClamp) {

@@ -78,12 +78,12 @@ TEST(PdfNumber, ADocumentWrittenUnderADecimalCommaLocaleStaysValid) {
     ASSERT_TRUE(bytes.ok()) << bytes.error();
     pdf = bytes.value();
   }
-  const std::string content = testing::contentStream(pdf);
+  const std::string content = testing_support::contentStream(pdf);
   EXPECT_EQ(std::string::npos, content.find(',')) << content;
   EXPECT_NE(std::string::npos, content.find("43.937 0 cm")) << content;
   EXPECT_NE(std::string::npos, content.find("0.502 0.251 0.1255 RG")) << content;
-  const testing::ProgramRun check = testing::qpdfCheck(pdf);
-  EXPECT_EQ(0, check.status) << check.out << check.err;
+  std::string report;
+  EXPECT_TRUE(testing_support::qpdfAccepts(pdf, &report)) << report;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 namespace ledrimo::pdf {
 namespace {
 
-using testing::Word;
+using testing_support::findWord;
+using Word = testing_support::PdfWord;
 
 constexpr double kToleranceMm = 0.01;
 constexpr double k = kPointsPerMm;
@@ -58,13 +59,6 @@ Box expectedBox(Vec start, Vec reading, Vec up, double advanceMm, Font font, dou
   return box;
 }
 
-const Word* findWord(const std::vector<Word>& words, const std::string& text) {
-  for (const Word& word : words) {
-    if (word.text == text) return &word;
-  }
-  return nullptr;
-}
-
 void expectBox(const Box& expected, const Word& word, const std::string& label) {
   EXPECT_NEAR(expected.xMin, word.xMin, kToleranceMm) << label;
   EXPECT_NEAR(expected.yMin, word.yMin, kToleranceMm) << label;
@@ -78,7 +72,7 @@ std::vector<Word> wordsOf(const PdfDocument& document) {
     ADD_FAILURE() << bytes.error();
     return {};
   }
-  return testing::readWords(bytes.value());
+  return testing_support::pdfWords(bytes.value());
 }
 
 constexpr Vec kRight{1, 0}, kLeft{-1, 0}, kUp{0, -1}, kDown{0, 1};

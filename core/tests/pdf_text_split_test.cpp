@@ -165,7 +165,7 @@ TEST(PdfTextSplit, CentringIgnoresKerning) {
     document.text(c.text, 100, 50, Align::Center, Anchor::Top);
     const auto bytes = document.bytes();
     ASSERT_TRUE(bytes.ok()) << bytes.error();
-    const std::vector<testing::Word> words = testing::readWords(bytes.value());
+    const std::vector<testing_support::PdfWord> words = testing_support::pdfWords(bytes.value());
     ASSERT_EQ(1u, words.size()) << c.text;
     EXPECT_NEAR(100 - units10(c.advanceUnits) / 2, words[0].xMin, 0.01) << c.text;
     EXPECT_NEAR(100 + units10(c.advanceUnits) / 2, words[0].xMax, 0.01) << c.text;

@@ -18,7 +18,7 @@ using Characters = std::vector<std::string>;
 
 std::string readBack(const std::vector<uint8_t>& pdf) {
   std::string text;
-  for (const testing::Word& word : testing::readWords(pdf)) {
+  for (const testing_support::PdfWord& word : testing_support::pdfWords(pdf)) {
     text += (text.empty() ? "" : " ") + word.text;
   }
   return text;
@@ -58,7 +58,7 @@ TEST(PdfWinAnsi, PrintsWinAnsiCharactersAndReplacesTheRest) {
     EXPECT_EQ(c.unprintable, document.unprintableCharacters()) << c.text;
     const auto bytes = document.bytes();
     ASSERT_TRUE(bytes.ok()) << bytes.error();
-    const std::string content = testing::contentStream(bytes.value());
+    const std::string content = testing_support::contentStream(bytes.value());
     EXPECT_NE(std::string::npos, content.find("(" + c.written + ") Tj")) << c.text << "\n"
                                                                          << content;
     EXPECT_EQ(c.shown, readBack(bytes.value())) << c.text;

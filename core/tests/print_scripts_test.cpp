@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cheque_fixtures.hpp"
 #include "layout_fixtures.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
@@ -28,14 +29,6 @@ const std::string kSinhala =
                                                               // ශ්‍රී
 const std::string kTamil = "இலங்கை வங்கி";
 const std::string kLatin = "Am\u0101na Bank";
-
-ChequeData payeeOnly(const std::string& payee) {
-  ChequeData cheque;
-  cheque.bankId = std::string(kDefaultTemplateId);
-  cheque.chequeType = ChequeType::NotCrossed;
-  cheque.payee = payee;
-  return cheque;
-}
 
 std::vector<uint8_t> chequeBytes(const ChequeData& cheque, const CalibrationSettings& calibration) {
   Result<PrintDocument> document = renderChequePdf(cheque, defaultTemplate(), calibration);
@@ -80,7 +73,7 @@ TEST(PrintScripts, EveryScriptReadsBackExactlyFromItsEmbeddedSubset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payee);
     const std::string path =
-        folder.write(c.font + ".pdf", chequeBytes(payeeOnly(c.payee), plainCalibration()));
+        folder.write(c.font + ".pdf", chequeBytes(payeeOnlyCheque(c.payee), plainCalibration()));
     EXPECT_TRUE(qpdfAccepts(path));
     const ProgramRun text = runProgram({"pdftotext", path, "-"});
     EXPECT_EQ("** " + c.payee + " **", trimmed(text.out));
@@ -97,7 +90,7 @@ TEST(PrintScripts, EveryScriptReadsBackExactlyFromItsEmbeddedSubset) {
 // The reference file was written by the program before it could embed
 // fonts, from the same inputs.
 TEST(PrintScripts, ALatin1ChequePrintsByteForByteAsBefore) {
-  ChequeData cheque = payeeOnly("Caf\u00E9 No\u00EBl & S\u00F6hne \u2013 \u00A3 \u00BD");
+  ChequeData cheque = payeeOnlyCheque("Caf\u00E9 No\u00EBl & S\u00F6hne \u2013 \u00A3 \u00BD");
   cheque.chequeType = ChequeType::AccountPayee;
   cheque.date = "2026-12-16";
   cheque.amount = 1234.5;
@@ -193,7 +186,7 @@ TEST(PrintScripts, SinhalaIsShapedAsHarfBuzzShapesIt) {
     if (width.ends_with("]]")) break;
   }
   const std::vector<std::vector<PlacedGlyph>> drawn =
-      embeddedRuns(pdf::testing::contentStream(bytes.value()), widths);
+      embeddedRuns(contentStream(bytes.value()), widths);
 
   const std::string font = "/usr/share/fonts/truetype/noto/NotoSansSinhala-Regular.ttf";
   const std::vector<std::string> words = {"ශ්‍රී", "ලංකා",

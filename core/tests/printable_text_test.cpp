@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cheque_fixtures.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
@@ -21,11 +22,8 @@ using Texts = std::vector<UnprintableText>;
 using Runs = std::vector<pdf::TextRun>;
 
 ChequeData chequeWith(std::string payee, std::string words) {
-  ChequeData cheque;
-  cheque.chequeType = ChequeType::AccountPayee;
-  cheque.date = "2025-03-07";
+  ChequeData cheque = testing_support::sampleCheque();
   cheque.payee = std::move(payee);
-  cheque.amount = 1500;
   cheque.amountInWords = std::move(words);
   return cheque;
 }

@@ -116,8 +116,10 @@ TEST(RecordsText, RoundTripsARecordWrittenByRecordCheque) {
   EXPECT_EQ(cheque.amount, chequeFromRecord(loaded.value[0]).amount);
 }
 
+// A register of many records, each read and written back unchanged. How long
+// 100,000 take to load is a figure of ledrimo_state_bench, not a test.
 TEST(LoadRecords, HoldsALargeRegisterWhole) {
-  constexpr size_t kCount = 100'000;
+  constexpr size_t kCount = 1'000;
   std::string stored = "[";
   for (size_t i = 0; i < kCount; ++i) {
     if (i > 0) stored += ',';

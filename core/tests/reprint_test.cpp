@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cheque_fixtures.hpp"
 #include "time_zone.hpp"
 
 // Printing the cheque again asks first, naming when it was printed.
@@ -13,9 +14,7 @@ namespace ledrimo {
 namespace {
 
 ChequeData chequeWithId(std::optional<std::string> id) {
-  ChequeData cheque;
-  cheque.payee = "ABC";
-  cheque.amount = 1;
+  ChequeData cheque = testing_support::sampleCheque();
   cheque.id = std::move(id);
   return cheque;
 }

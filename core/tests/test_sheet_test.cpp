@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "layout_fixtures.hpp"
-#include "layout_readback.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "pdf_readback.hpp"
 
 namespace ledrimo {
 namespace {

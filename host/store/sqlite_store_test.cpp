@@ -284,10 +284,12 @@ RawContent readRaw(const std::string& path) {
 }
 
 // Killed at any moment of the move, the file holds either the old key whole
-// and no rows, or every row and no old key; the next start completes it.
+// and no rows, or every row and no old key; the next start completes it. The
+// kills are spread over the move's own duration, so a thousand records are as
+// good a target as a large register, at a tenth of the time.
 TEST_F(SqliteStoreTest, AKillDuringTheMoveLeavesTheOldKeyOrAllTheRows) {
   const std::string path = (dir_ / "store.sqlite3").string();
-  const std::string legacy = legacyRegister(10000);
+  const std::string legacy = legacyRegister(1000);
   const std::vector<RecordRow> expected = legacyRecordRows(legacy).value();
   std::vector<std::string> expectedTexts;
   for (const RecordRow& row : expected) expectedTexts.push_back(row.text);
