@@ -14,7 +14,8 @@ using DomParser = nlohmann::detail::json_sax_dom_parser<json>;
 // nested inside that array is skipped and reported as a bad element.
 class MessageSax {
  public:
-  explicit MessageSax(json& result) : dom_(result, /*allow_exceptions=*/false) {}
+  MessageSax(json& result, std::size_t maxBytes)
+      : dom_(result, /*allow_exceptions=*/false), maxBytes_(maxBytes) {}
 
   bool null() {
     return scalar("null", [&] { return dom_.null(); });
@@ -114,7 +115,7 @@ class MessageSax {
   bool byte(int64_t value, const std::string& text) {
     const std::size_t index = count_++;
     if (problem_) return true;  // the first problem is the one reported; counting goes on
-    if (index >= kMaxPdfBytes) {
+    if (index >= maxBytes_) {
       tooMany_ = true;
       problem_ = "";
       bytes_ = {};
@@ -139,6 +140,7 @@ class MessageSax {
   }
 
   DomParser dom_;
+  std::size_t maxBytes_;
   int depth_ = 0;
   bool nextIsArgs_ = false;
   bool argsOpen_ = false;
@@ -158,9 +160,9 @@ std::string pdfTooLargeReason(std::size_t count) {
          std::to_string(kMaxPdfBytes / (1024 * 1024)) + " MB a print job may have";
 }
 
-Result<json> readCommandMessage(std::string_view text) {
+Result<json> readCommandMessage(std::string_view text, std::size_t maxBytes) {
   json message;
-  MessageSax sax(message);
+  MessageSax sax(message, maxBytes);
   if (!json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true) ||
       message.is_discarded()) {
     return Error{"a command message must be JSON"};

@@ -20,8 +20,9 @@ std::string pdfTooLargeReason(std::size_t count);
 // Reads a command message {command, args, …} from its JSON text. The PDF's
 // `bytes` array (one JSON number per byte) becomes a binary value of one byte
 // per element while it is read, so a large PDF never exists as millions of
-// JSON values; an array longer than kMaxPdfBytes, or holding anything but
+// JSON values; an array longer than `maxBytes`, or holding anything but
 // integers from 0 to 255, is refused with the dispatcher's error text.
-Result<nlohmann::json> readCommandMessage(std::string_view text);
+Result<nlohmann::json> readCommandMessage(std::string_view text,
+                                          std::size_t maxBytes = kMaxPdfBytes);
 
 }  // namespace ledrimo::host

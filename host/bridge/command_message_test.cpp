@@ -48,23 +48,26 @@ TEST(ReadCommandMessage, RefusesAnythingButBytesNamingTheFirstBadElement) {
 }
 
 TEST(ReadCommandMessage, RefusesAPdfOverTheCapWithoutKeepingIt) {
-  std::string text = R"({"command":"print_pdf_direct","args":{"bytes":[)";
-  text.reserve(text.size() + 2 * (kMaxPdfBytes + 1) + 8);
-  for (size_t i = 0; i <= kMaxPdfBytes; ++i) text += i == 0 ? "7" : ",7";
-  text += "]}}";
-  const auto message = readCommandMessage(text);
-  ASSERT_FALSE(message.ok());
-  EXPECT_EQ(
-      "invalid args `bytes` for command `print_pdf_direct`: the PDF is 20971521 bytes, more "
-      "than the 20 MB a print job may have",
-      message.error());
+  // A small cap stands in for the real one: reading 20 million elements
+  // twice takes minutes under the sanitizers and proves nothing more.
+  constexpr std::size_t kCap = 64;
+  const auto message = [](std::size_t count) {
+    std::string text = R"({"command":"print_pdf_direct","args":{"bytes":[)";
+    for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "7" : ",7";
+    return text + "]}}";
+  };
+  const auto over = readCommandMessage(message(kCap + 1), kCap);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ("invalid args `bytes` for command `print_pdf_direct`: " + pdfTooLargeReason(kCap + 1),
+            over.error());
 
   // Exactly at the cap it is accepted.
-  text.resize(text.size() - std::string(",7]}}").size());
-  text += "]}}";
-  const auto atCap = readCommandMessage(text);
+  const auto atCap = readCommandMessage(message(kCap), kCap);
   ASSERT_TRUE(atCap.ok()) << atCap.error();
-  EXPECT_EQ(kMaxPdfBytes, atCap.value()["args"]["bytes"].get_binary().size());
+  EXPECT_EQ(kCap, atCap.value()["args"]["bytes"].get_binary().size());
+
+  EXPECT_EQ("the PDF is 20971521 bytes, more than the 20 MB a print job may have",
+            pdfTooLargeReason(kMaxPdfBytes + 1));
 }
 
 // Keeps the bytes of the one preview it is asked to open.
