@@ -105,7 +105,7 @@ void drawFieldMarks(PdfDocument& document, const ChequeTemplate& chequeTemplate,
                                                            leaf::kDateBoxPitchMm);
   for (size_t i = 0; i < std::tuple_size_v<DateBoxes>; ++i) {
     document.rectOutline(dateXMm + static_cast<double>(i) * pitchMm, dateYMm,
-                         pitchMm - leaf::kDateBoxGapMm, leaf::kDateBoxHeightMm);
+                         pitchMm - leaf::kTestSheetDateBoxGapMm, leaf::kTestSheetDateBoxHeightMm);
   }
 
   const double payeeXMm =

@@ -25,6 +25,9 @@ inline constexpr double kDateBoxPitchMm = 6.2;
 inline constexpr double kBuiltInDateYMm = 6.5;
 // A digit's centre lies this far below the top of its box.
 inline constexpr double kDateDigitDropMm = 3.2;
+// The leaf's boxes as the previews draw them: the pitch less a gap wide.
+inline constexpr double kDateBoxGapMm = 0.4;
+inline constexpr double kDateBoxHeightMm = 7.5;
 
 inline constexpr Placement kPayee{18, 20.5, 12.5};
 
@@ -59,8 +62,8 @@ inline constexpr double kCrossingWordsAngleDeg = 37.6;
 // The test sheet's marks of where the fields print: a frame per date box
 // (the pitch less a gap wide), a line under the payee, a frame around the
 // amount.
-inline constexpr double kDateBoxGapMm = 0.5;
-inline constexpr double kDateBoxHeightMm = 6.5;
+inline constexpr double kTestSheetDateBoxGapMm = 0.5;
+inline constexpr double kTestSheetDateBoxHeightMm = 6.5;
 inline constexpr double kPayeeLineDropMm = 5.5;
 inline constexpr double kPayeeLineLengthMm = 115;
 inline constexpr double kAmountFrameRiseMm = 1;
