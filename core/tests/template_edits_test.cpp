@@ -123,6 +123,95 @@ TEST(TemplateWithFieldEntry, CreatesAMissingCrossingOnItsFirstEdit) {
             templateWithFieldEntry(Json{{"id", "t"}}, "payee", "x", "-1").dump());
 }
 
+// "field.key=shown" for every entry of the field-positions tab, in its order
+// ("-" for an empty entry).
+std::string shownEntries(const TemplateEditorControls& controls) {
+  std::string text;
+  for (const EditorFieldSection& section : controls.fieldSections) {
+    for (const EditorEntry& entry : section.entries) {
+      if (!text.empty()) text += ' ';
+      text += std::string(section.field) + '.' + std::string(entry.key) + '=' +
+              (entry.shown ? Json(*entry.shown).dump() : "-");
+    }
+  }
+  return text;
+}
+
+TEST(TemplateEditorControls, ShowsTheCopysValuesElseTheEditorsOwn) {
+  const TemplateEditorControls standard =
+      templateEditorControls(defaultTemplate(), freshCalibration());
+  EXPECT_EQ(6.2, standard.dateBoxPitch.value);
+  EXPECT_EQ(120.5, standard.dateX.value);
+  EXPECT_EQ(6.5, standard.dateY.value);
+  EXPECT_EQ(
+      "payee.x=18.0 payee.y=20.5 payee.fontSize=12.5 amountInWords.x=18.0 amountInWords.y=31.0 "
+      "amountInWords.maxWidth=90.0 amountInWords.fontSize=11.0 amount.x=125.0 amount.y=38.0 "
+      "amount.fontSize=13.5 crossing.x=2.5 crossing.y=0.0 crossing.fontSize=7.0",
+      shownEntries(standard));
+
+  // Absent, null and values of another kind all count as missing.
+  for (const Json& missing : {Json(), Json("6"), Json::array(), Json(true)}) {
+    ChequeTemplate lacking = Json::object();
+    if (!missing.is_null()) {
+      lacking = Json{{"dateBoxPitch", missing},
+                     {"fields", {{"date", {{"x", missing}}}, {"crossing", missing}}}};
+    }
+    const TemplateEditorControls controls = templateEditorControls(lacking, Json());
+    EXPECT_EQ(6.3, controls.dateBoxPitch.value) << missing;
+    EXPECT_EQ(116.2, controls.dateX.value) << missing;
+    EXPECT_EQ(2.8, controls.dateY.value) << missing;
+    EXPECT_EQ(
+        "payee.x=- payee.y=- payee.fontSize=- amountInWords.x=- amountInWords.y=- "
+        "amountInWords.maxWidth=105.0 amountInWords.fontSize=- amount.x=- amount.y=- "
+        "amount.fontSize=- crossing.x=2.5 crossing.y=0.0 crossing.fontSize=10.0",
+        shownEntries(controls))
+        << missing;
+  }
+  // A stored 0 or negative number is shown as it is.
+  const TemplateEditorControls zero = templateEditorControls(
+      Json{{"dateBoxPitch", 0}, {"fields", {{"crossing", {{"x", -4}, {"fontSize", 0}}}}}}, Json());
+  EXPECT_EQ(0, zero.dateBoxPitch.value);
+  EXPECT_NE(std::string::npos, shownEntries(zero).find("crossing.x=-4.0 crossing.y=0.0 "
+                                                       "crossing.fontSize=0.0"));
+}
+
+TEST(TemplateEditorControls, OffersTheEditorsRangesAndTheCalibrationsPrintSettings) {
+  const TemplateEditorControls controls = templateEditorControls(
+      defaultTemplate(),
+      Json{{"horizontalOffset", -2.5}, {"verticalOffset", "3"}, {"addStarProtection", false}});
+  struct Case {
+    const char* name;
+    EditorRange range;
+    double min, max, step;
+  };
+  const Case cases[] = {
+      {"width", controls.width, 150, 240, 1},
+      {"height", controls.height, 70, 120, 1},
+      {"dateBoxPitch", controls.dateBoxPitch.range, 5, 10, 0.1},
+      {"dateX", controls.dateX.range, 90, 150, 0.5},
+      {"dateY", controls.dateY.range, 2, 25, 0.5},
+      {"horizontalShift", controls.horizontalShift.range, -20, 20, 0.5},
+      {"verticalShift", controls.verticalShift.range, -20, 20, 0.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.min, c.range.min) << c.name;
+    EXPECT_EQ(c.max, c.range.max) << c.name;
+    EXPECT_EQ(c.step, c.range.step) << c.name;
+  }
+  EXPECT_EQ(180, controls.standardWidthMm);
+  EXPECT_EQ(90, controls.standardHeightMm);
+  for (const EditorFieldSection& section : controls.fieldSections) {
+    for (const EditorEntry& entry : section.entries) {
+      EXPECT_EQ(entry.key == "maxWidth" ? 1 : 0.5, entry.step) << section.field << entry.key;
+    }
+  }
+  // A shift that is not a number stands at 0; a flag of another kind is on.
+  EXPECT_EQ(-2.5, controls.horizontalShift.value);
+  EXPECT_EQ(0, controls.verticalShift.value);
+  EXPECT_FALSE(controls.addStarProtection);
+  EXPECT_TRUE(templateEditorControls(Json(), Json{{"addStarProtection", "no"}}).addStarProtection);
+}
+
 TEST(TemplateWithBackground, FillsAnEmptyBankNameFromTheChosenRow) {
   struct Case {
     Json bankName;  // null: no bankName key

@@ -157,6 +157,33 @@ export interface RawNewTemplateRequest {
   bgImage: string;
 }
 
+/** A slider of the template editor: where it stands and what it offers. */
+export interface RawEditorSlider {
+  value: number;
+  min: number;
+  max: number;
+  step: number;
+}
+
+/** The numbers the template editor's tabs show for a working copy and calibration. */
+export interface RawTemplateEditorControls {
+  width: Omit<RawEditorSlider, 'value'>;
+  height: Omit<RawEditorSlider, 'value'>;
+  standardWidthMm: number;
+  standardHeightMm: number;
+  dateBoxPitch: RawEditorSlider;
+  dateX: RawEditorSlider;
+  dateY: RawEditorSlider;
+  /** The field-position entries by section, in the tab's order; shown is null for an empty entry. */
+  fieldSections: {
+    field: 'payee' | 'amountInWords' | 'amount' | 'crossing';
+    entries: { key: 'x' | 'y' | 'fontSize' | 'maxWidth'; shown: number | null; step: number }[];
+  }[];
+  horizontalShift: RawEditorSlider;
+  verticalShift: RawEditorSlider;
+  addStarProtection: boolean;
+}
+
 export interface RawCoreModule {
   // templateJson and calibrationJson: "" stands for the text the last of these
   // three calls took (the core holds it parsed); after a call that threw, send
@@ -207,6 +234,7 @@ export interface RawCoreModule {
   templateWithFieldEntry(templateJson: string, field: string, key: string, typed: string): string;
   templateWithBackground(templateJson: string, bgImage: string): string;
   newTemplateRequest(typedName: string, bankId: string): RawNewTemplateRequest;
+  templateEditorControls(templateJson: string, calibrationJson: string): RawTemplateEditorControls;
   AppState: new (store: RawStore, options: RawAppStateOptions) => RawAppState;
   amountToWords(amount: number | null, scale: string | undefined): string;
   dateDigitBoxes(date: string, skipYear: boolean | undefined): string[];

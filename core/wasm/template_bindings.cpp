@@ -57,6 +57,55 @@ val newTemplateRequestJs(std::string typedName, std::string bankId) {
   return out;
 }
 
+val rangeJs(const EditorRange& range) {
+  val out = val::object();
+  out.set("min", range.min);
+  out.set("max", range.max);
+  out.set("step", range.step);
+  return out;
+}
+
+// { value, min, max, step }
+val sliderJs(const EditorSlider& slider) {
+  val out = rangeJs(slider.range);
+  out.set("value", slider.value);
+  return out;
+}
+
+// See RawTemplateEditorControls.
+val templateEditorControlsJs(std::string templateJson, std::string calibrationJson) {
+  const TemplateEditorControls controls =
+      templateEditorControls(parsedJson(templateJson), parsedJson(calibrationJson));
+  val sections = val::array();
+  for (const EditorFieldSection& section : controls.fieldSections) {
+    val entries = val::array();
+    for (const EditorEntry& entry : section.entries) {
+      val out = val::object();
+      out.set("key", std::string(entry.key));
+      out.set("shown", entry.shown ? val(*entry.shown) : val::null());
+      out.set("step", entry.step);
+      entries.call<void>("push", out);
+    }
+    val out = val::object();
+    out.set("field", std::string(section.field));
+    out.set("entries", entries);
+    sections.call<void>("push", out);
+  }
+  val out = val::object();
+  out.set("width", rangeJs(controls.width));
+  out.set("height", rangeJs(controls.height));
+  out.set("standardWidthMm", controls.standardWidthMm);
+  out.set("standardHeightMm", controls.standardHeightMm);
+  out.set("dateBoxPitch", sliderJs(controls.dateBoxPitch));
+  out.set("dateX", sliderJs(controls.dateX));
+  out.set("dateY", sliderJs(controls.dateY));
+  out.set("fieldSections", sections);
+  out.set("horizontalShift", sliderJs(controls.horizontalShift));
+  out.set("verticalShift", sliderJs(controls.verticalShift));
+  out.set("addStarProtection", controls.addStarProtection);
+  return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ledrimo_templates) {
@@ -66,6 +115,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_templates) {
   function("templateWithFieldEntry", guarded<&templateWithFieldEntryJs>);
   function("templateWithBackground", guarded<&templateWithBackgroundJs>);
   function("newTemplateRequest", guarded<&newTemplateRequestJs>);
+  function("templateEditorControls", guarded<&templateEditorControlsJs>);
 }
 
 }  // namespace ledrimo::wasm

@@ -42,18 +42,6 @@ const ALLOWED: Readonly<Record<string, { numbers: readonly number[]; why: string
   },
 };
 
-/**
- * Files left out for now: the template editor's tabs, whose ranges and
- * shown defaults move into the core with the standard leaf's geometry on
- * another line of work. Remove these once that work has landed.
- */
-const NOT_YET_SCANNED = new Set([
-  'templates/PrinterTab.tsx',
-  'templates/DateBoxesTab.tsx',
-  'templates/FieldPositionsTab.tsx',
-  'templates/DimensionsTab.tsx',
-]);
-
 const MONTHS = 'January|February|March|April|May|June|July|August|September|October|November|December';
 const WEEKDAYS = 'Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday';
 const CALENDAR_WORD = new RegExp(`\\b(${MONTHS}|${WEEKDAYS})\\b`);
@@ -122,15 +110,13 @@ describe('the interface writes no rule of the core', () => {
   it('finds no rule number or calendar name in the interface code', () => {
     const sources = interfaceSources();
     expect(sources).toContain('printing/PrintDialog.tsx');
-    const found = sources
-      .filter((file) => !NOT_YET_SCANNED.has(file))
-      .flatMap((file) => findRules(file, readFileSync(join(SRC, file), 'utf8')));
+    const found = sources.flatMap((file) => findRules(file, readFileSync(join(SRC, file), 'utf8')));
     expect(found).toEqual([]);
   });
 
   it('keeps its allow-list to files that exist', () => {
     const sources = new Set(interfaceSources());
-    for (const file of [...Object.keys(ALLOWED), ...NOT_YET_SCANNED]) expect(sources).toContain(file);
+    for (const file of Object.keys(ALLOWED)) expect(sources).toContain(file);
   });
 
   it.each([

@@ -5,11 +5,13 @@
 
 #include "layout_values.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo {
 namespace {
 
 using namespace layout_detail;
+namespace leaf = standard_leaf;
 using pdf::Align;
 using pdf::Anchor;
 using pdf::Font;
@@ -55,21 +57,21 @@ LaidText laidText(const PdfDocument& measure, std::string text, double xMm, doub
           origin.baselineMm, origin.widthMm};
 }
 
-// A placement's x and y, each replaced when missing or zero, then shifted.
+// A placement's x, y and size, each the standard leaf's when missing or
+// zero; the position then shifted.
 LaidField textField(PdfDocument& measure, const ChequeTemplate& chequeTemplate,
-                    std::string_view field, double fallbackX, double fallbackY,
-                    double fallbackSizePt, const Composition& composition) {
+                    std::string_view field, const leaf::Placement& standard,
+                    const Composition& composition) {
   return fieldAt(
       measure,
-      numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "x"), fallbackX) +
+      numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "x"), standard.xMm) +
           composition.offsets.horizontalMm,
-      numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "y"), fallbackY) +
+      numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "y"), standard.yMm) +
           composition.offsets.verticalMm,
-      Font::Helvetica, fontSizePt(chequeTemplate, field, fallbackSizePt, composition));
+      Font::Helvetica, fontSizePt(chequeTemplate, field, standard.fontSizePt, composition));
 }
 
-// Two strokes rising to the right at about 37.7°, the second 7 mm lower at
-// the left end and 9 mm further right at the top; "A/C PAYEE ONLY" lies
+// Two strokes rising to the right at about 37.7°; "A/C PAYEE ONLY" lies
 // between them.
 std::optional<LaidCrossing> crossingOf(PdfDocument& measure, ChequeType type,
                                        const ChequeTemplate& chequeTemplate,
@@ -78,17 +80,25 @@ std::optional<LaidCrossing> crossingOf(PdfDocument& measure, ChequeType type,
   LaidCrossing crossing;
   // A template without a crossing placement still crosses the cheque, from
   // just above its top-left corner.
-  crossing.xMm = numberOrFallbackWhenMissing(placementMember(chequeTemplate, "crossing", "x"), 2) +
+  crossing.xMm = numberOrFallbackWhenMissing(placementMember(chequeTemplate, "crossing", "x"),
+                                             leaf::kUnplacedCrossingXMm) +
                  composition.offsets.horizontalMm;
-  crossing.yMm = numberOrFallbackWhenMissing(placementMember(chequeTemplate, "crossing", "y"), -5) +
+  crossing.yMm = numberOrFallbackWhenMissing(placementMember(chequeTemplate, "crossing", "y"),
+                                             leaf::kUnplacedCrossingYMm) +
                  composition.offsets.verticalMm;
   const double cx = crossing.xMm, cy = crossing.yMm;
-  crossing.lineWidthMm = 0.45;
-  crossing.strokes = {{cx, cy + 17, cx + 22, cy}, {cx, cy + 24, cx + 31, cy}};
-  crossing.words = fieldAt(measure, cx + 16, cy + 16, Font::HelveticaBold, 7 * composition.scale);
+  crossing.lineWidthMm = leaf::kCrossingLineWidthMm;
+  for (const leaf::Stroke& stroke : {leaf::kCrossingUpperStroke, leaf::kCrossingLowerStroke}) {
+    crossing.strokes.push_back(
+        {cx + stroke.x1Mm, cy + stroke.y1Mm, cx + stroke.x2Mm, cy + stroke.y2Mm});
+  }
+  const double wordsXMm = cx + leaf::kCrossingWordsXMm, wordsYMm = cy + leaf::kCrossingWordsYMm;
+  crossing.words = fieldAt(measure, wordsXMm, wordsYMm, Font::HelveticaBold,
+                           leaf::kCrossing.fontSizePt * composition.scale);
   if (type == ChequeType::AccountPayee) {
-    crossing.words.lines.push_back(
-        laidText(measure, "A/C PAYEE ONLY", cx + 16, cy + 16, Align::Center, Anchor::Middle, 37.6));
+    crossing.words.lines.push_back(laidText(measure, "A/C PAYEE ONLY", wordsXMm, wordsYMm,
+                                            Align::Center, Anchor::Middle,
+                                            leaf::kCrossingWordsAngleDeg));
   }
   return crossing;
 }
@@ -99,21 +109,22 @@ LaidDate dateOf(PdfDocument& measure, std::string_view date, const ChequeTemplat
                 const Composition& composition) {
   LaidDate laid;
   laid.boxes = dateDigitBoxes(date, composition.skipYear);
-  laid.field =
-      fieldAt(measure,
-              numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "x"), 120.5) +
-                  composition.offsets.horizontalMm,
-              numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "y"), 7.5) +
-                  composition.offsets.verticalMm,
-              Font::CourierBold, fontSizePt(chequeTemplate, "date", 13, composition));
+  laid.field = fieldAt(
+      measure,
+      numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "x"), leaf::kDate.xMm) +
+          composition.offsets.horizontalMm,
+      numberOrFallbackWhenMissing(placementMember(chequeTemplate, "date", "y"), leaf::kDate.yMm) +
+          composition.offsets.verticalMm,
+      Font::CourierBold, fontSizePt(chequeTemplate, "date", leaf::kDate.fontSizePt, composition));
   // A stored pitch of 0 is honoured: the template says the digits share one spot.
-  laid.pitchMm = numberOrFallbackWhenMissing(memberOf(chequeTemplate, "dateBoxPitch"), 6.2);
+  laid.pitchMm =
+      numberOrFallbackWhenMissing(memberOf(chequeTemplate, "dateBoxPitch"), leaf::kDateBoxPitchMm);
   for (size_t i = 0; i < laid.boxes.size(); ++i) {
     if (isBlank(laid.boxes[i])) continue;
     laid.field.lines.push_back(
         laidText(measure, laid.boxes[i],
                  laid.field.xMm + static_cast<double>(i) * laid.pitchMm + laid.pitchMm / 2,
-                 laid.field.yMm + 3.2, Align::Center, Anchor::Middle));
+                 laid.field.yMm + leaf::kDateDigitDropMm, Align::Center, Anchor::Middle));
     laid.digitBoxes.push_back(static_cast<int>(i));
   }
   return laid;
@@ -135,7 +146,7 @@ ChequeLayout chequeLayout(const ChequeData& cheque, const ChequeTemplate& cheque
   layout.crossing = crossingOf(measure, cheque.chequeType, chequeTemplate, composition);
   layout.date = dateOf(measure, cheque.date, chequeTemplate, composition);
 
-  layout.payee = textField(measure, chequeTemplate, "payee", 18, 20.5, 12.5, composition);
+  layout.payee = textField(measure, chequeTemplate, "payee", leaf::kPayee, composition);
   // The payee is always one line, however long.
   if (std::string payee = applyStarProtection(cheque.payee, composition.stars); !payee.empty()) {
     layout.payee.lines.push_back(laidText(measure, std::move(payee), layout.payee.xMm,
@@ -143,12 +154,12 @@ ChequeLayout chequeLayout(const ChequeData& cheque, const ChequeTemplate& cheque
   }
 
   layout.amountInWords =
-      textField(measure, chequeTemplate, "amountInWords", 18, 31, 11, composition);
+      textField(measure, chequeTemplate, "amountInWords", leaf::kAmountInWords, composition);
   layout.amountInWordsMaxWidthMm = numberOrFallbackWhenMissingOrZero(
-      placementMember(chequeTemplate, "amountInWords", "maxWidth"), 90);
+      placementMember(chequeTemplate, "amountInWords", "maxWidth"), leaf::kAmountInWordsMaxWidthMm);
   // The step follows the scale, not the font size, so the lines keep to the
   // leaf's ruled lines.
-  layout.amountInWordsLineStepMm = 6.2 * composition.scale;
+  layout.amountInWordsLineStepMm = leaf::kAmountInWordsLineStepMm * composition.scale;
   if (const std::string words = applyStarProtection(cheque.amountInWords, composition.stars);
       !words.empty()) {
     const std::vector<std::string> lines =
@@ -161,7 +172,7 @@ ChequeLayout chequeLayout(const ChequeData& cheque, const ChequeTemplate& cheque
     }
   }
 
-  layout.amount = textField(measure, chequeTemplate, "amount", 125, 38, 13.5, composition);
+  layout.amount = textField(measure, chequeTemplate, "amount", leaf::kAmount, composition);
   if (cheque.amount && std::isfinite(*cheque.amount)) {
     const std::string figures = formatAmount(cheque.amount);
     layout.amount.lines.push_back(laidText(

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ledrimo/templates/standard_leaf.hpp"
+
 namespace ledrimo::layout_detail {
 
 FeedGroup feedGroupOf(std::string_view feedStyle) {
@@ -68,8 +70,10 @@ std::string resolveChoice(std::optional<std::string_view> argument,
 }
 
 ChequeSize chequeSizeOf(const ChequeTemplate& chequeTemplate) {
-  return {numberOrFallbackWhenMissingOrZero(memberOf(chequeTemplate, "width"), 180),
-          numberOrFallbackWhenMissingOrZero(memberOf(chequeTemplate, "height"), 90)};
+  return {
+      numberOrFallbackWhenMissingOrZero(memberOf(chequeTemplate, "width"), standard_leaf::kWidthMm),
+      numberOrFallbackWhenMissingOrZero(memberOf(chequeTemplate, "height"),
+                                        standard_leaf::kHeightMm)};
 }
 
 Offsets offsetsOf(const CalibrationSettings& calibration) {

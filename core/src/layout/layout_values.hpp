@@ -63,7 +63,7 @@ inline std::string resolveTrayAlignment(std::optional<std::string_view> argument
   return resolveChoice(argument, calibration, "trayAlignment", "center");
 }
 
-// The cheque's size: width 180 and height 90 when missing or zero.
+// The cheque's size: the standard leaf's width and height when missing or zero.
 struct ChequeSize {
   double widthMm;
   double heightMm;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ledrimo/templates/standard_leaf.hpp"
+
 namespace ledrimo {
 namespace {
 
@@ -12,10 +14,6 @@ constexpr double kWordsLinesShare = 0.125;
 // The words lines reach past the words' width by this share, up to the limit.
 constexpr double kWordsLinesMarginShare = 0.04;
 constexpr double kWordsLinesLimitShare = 0.815;
-
-// The date box is narrower than the pitch by the gap between two boxes.
-constexpr double kDateBoxGapMm = 0.4;
-constexpr double kDateBoxHeightMm = 7.5;
 
 // The amount's band starts above its anchor and is as tall as the amount box.
 constexpr double kAmountBandLeadMm = 2.5;
@@ -40,8 +38,8 @@ PreviewForm previewForm(const ChequeLayout& layout) {
   const double width = layout.widthMm;
   PreviewForm form;
   // A pitch under the gap would give a negative width.
-  form.dateBoxWidthMm = std::max(0.0, layout.date.pitchMm - kDateBoxGapMm);
-  form.dateBoxHeightMm = kDateBoxHeightMm;
+  form.dateBoxWidthMm = std::max(0.0, layout.date.pitchMm - standard_leaf::kDateBoxGapMm);
+  form.dateBoxHeightMm = standard_leaf::kDateBoxHeightMm;
   if (layout.skipPreprintedYear) {
     for (size_t i = 0; i < kPreprintedYear.size(); ++i) {
       // The core marks a skipped year box with a space.

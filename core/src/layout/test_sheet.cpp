@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
+#include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/pdf/pdf_document.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 #include "ledrimo/text/decimal.hpp"
 #include "print_page.hpp"
 
@@ -11,6 +14,7 @@ namespace ledrimo {
 namespace {
 
 using namespace layout_detail;
+namespace leaf = standard_leaf;
 using pdf::Align;
 using pdf::Anchor;
 using pdf::Font;
@@ -90,28 +94,32 @@ void drawFieldMarks(PdfDocument& document, const ChequeTemplate& chequeTemplate,
   document.setStrokeColor(kFieldMarkColor);
   document.setLineWidth(0.35);
 
-  const double dx =
-      numberOrFallbackOrUndrawable(placementMember(chequeTemplate, "date", "x"), 120.5) +
+  const double dateXMm =
+      numberOrFallbackOrUndrawable(placementMember(chequeTemplate, "date", "x"), leaf::kDate.xMm) +
       offsets.horizontalMm;
-  const double dy =
-      numberOrFallbackOrUndrawable(placementMember(chequeTemplate, "date", "y"), 7.5) +
+  const double dateYMm =
+      numberOrFallbackOrUndrawable(placementMember(chequeTemplate, "date", "y"), leaf::kDate.yMm) +
       offsets.verticalMm;
   // Unlike the cheque itself, the sheet never stacks the boxes on one spot.
-  const double pitch =
-      numberOrFallbackWhenMissingOrZero(memberOf(chequeTemplate, "dateBoxPitch"), 6.2);
-  for (int i = 0; i < 8; ++i) document.rectOutline(dx + i * pitch, dy, pitch - 0.5, 6.5);
+  const double pitchMm = numberOrFallbackWhenMissingOrZero(memberOf(chequeTemplate, "dateBoxPitch"),
+                                                           leaf::kDateBoxPitchMm);
+  for (size_t i = 0; i < std::tuple_size_v<DateBoxes>; ++i) {
+    document.rectOutline(dateXMm + static_cast<double>(i) * pitchMm, dateYMm,
+                         pitchMm - leaf::kTestSheetDateBoxGapMm, leaf::kTestSheetDateBoxHeightMm);
+  }
 
-  const double px =
+  const double payeeXMm =
       numberOrUndrawable(placementMember(chequeTemplate, "payee", "x")) + offsets.horizontalMm;
-  const double py =
-      numberOrUndrawable(placementMember(chequeTemplate, "payee", "y")) + offsets.verticalMm + 5.5;
-  document.line(px, py, px + 115, py);
+  const double payeeLineYMm = numberOrUndrawable(placementMember(chequeTemplate, "payee", "y")) +
+                              offsets.verticalMm + leaf::kPayeeLineDropMm;
+  document.line(payeeXMm, payeeLineYMm, payeeXMm + leaf::kPayeeLineLengthMm, payeeLineYMm);
 
-  const double ax =
+  const double amountXMm =
       numberOrUndrawable(placementMember(chequeTemplate, "amount", "x")) + offsets.horizontalMm;
-  const double ay =
+  const double amountYMm =
       numberOrUndrawable(placementMember(chequeTemplate, "amount", "y")) + offsets.verticalMm;
-  document.rectOutline(ax, ay - 1, 42, 8.5);
+  document.rectOutline(amountXMm, amountYMm - leaf::kAmountFrameRiseMm, leaf::kAmountFrameWidthMm,
+                       leaf::kAmountFrameHeightMm);
 }
 
 }  // namespace

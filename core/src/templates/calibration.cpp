@@ -3,11 +3,24 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "editor_rules.hpp"
 #include "json_members.hpp"
 #include "ledrimo/store/stored_json.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo {
 namespace {
+
+// The main window's earlier screen positions, which the record still keeps
+// (see calibration.hpp): what a fresh record holds and what loading puts in
+// place of a missing or replaced one.
+constexpr double kDateBoxWidthMm = 6.3;
+constexpr double kDateStartXMm = 110;
+constexpr double kDateStartYMm = 4.5;
+constexpr double kAmountXMm = 128;
+constexpr double kAmountYMm = 35.5;
+// What "Save" writes for a template without an amount position.
+constexpr double kSavedAmountYMm = 37;
 
 // The stored value, or `fallback` when it is missing (absent or null).
 Json givenOr(const Json& stored, std::string_view key, const Json& fallback) {
@@ -51,11 +64,11 @@ CalibrationSettings loadedCalibration(const Json& stored) {
   record["feedOrientation"] = "landscape";
   record["feedStyle"] = textOr(stored, "feedStyle", "date-first");
   record["trayAlignment"] = textOr(stored, "trayAlignment", "center");
-  record["dateBoxWidth"] = givenOr(stored, "dateBoxWidth", 6.3);
-  record["dateStartX"] = replacedOr(stored, "dateStartX", {122.5, 116.2}, 110);
-  record["dateStartY"] = replacedOr(stored, "dateStartY", {8, 2.8}, 4.5);
-  record["amountX"] = givenOr(stored, "amountX", 128);
-  record["amountY"] = replacedOr(stored, "amountY", {37, 35}, 35.5);
+  record["dateBoxWidth"] = givenOr(stored, "dateBoxWidth", detail::jsonNumber(kDateBoxWidthMm));
+  record["dateStartX"] = replacedOr(stored, "dateStartX", {122.5, 116.2}, kDateStartXMm);
+  record["dateStartY"] = replacedOr(stored, "dateStartY", {8, 2.8}, kDateStartYMm);
+  record["amountX"] = givenOr(stored, "amountX", detail::jsonNumber(kAmountXMm));
+  record["amountY"] = replacedOr(stored, "amountY", {37, 35}, kAmountYMm);
   record["crossingX"] = givenOr(stored, "crossingX", -1);
   record["crossingY"] = givenOr(stored, "crossingY", -1);
   return record;
@@ -83,11 +96,11 @@ CalibrationSettings freshCalibration() {
               {"feedOrientation", "landscape"},
               {"feedStyle", "date-first"},
               {"trayAlignment", "center"},
-              {"dateBoxWidth", 6.3},
-              {"dateStartX", 110},
-              {"dateStartY", 4.5},
-              {"amountX", 128},
-              {"amountY", 35.5},
+              {"dateBoxWidth", detail::jsonNumber(kDateBoxWidthMm)},
+              {"dateStartX", detail::jsonNumber(kDateStartXMm)},
+              {"dateStartY", detail::jsonNumber(kDateStartYMm)},
+              {"amountX", detail::jsonNumber(kAmountXMm)},
+              {"amountY", detail::jsonNumber(kAmountYMm)},
               {"crossingX", -1},
               {"crossingY", -1}};
 }
@@ -109,21 +122,28 @@ Loaded<CalibrationSettings> loadCalibration(const KeyValueStore& store) {
 CalibrationSettings calibrationAfterTemplateSave(const CalibrationSettings& calibration,
                                                  const ChequeTemplate& saved) {
   CalibrationSettings record = writableCopy(calibration);
-  record["dateBoxWidth"] = detail::jsonNumber(templateNumber(saved, "dateBoxPitch").value_or(6.3));
-  record["dateStartX"] = detail::jsonNumber(placementNumber(saved, "date", "x").value_or(116.2));
-  record["dateStartY"] = detail::jsonNumber(placementNumber(saved, "date", "y").value_or(2.8));
-  record["amountX"] = detail::jsonNumber(placementNumber(saved, "amount", "x").value_or(128));
-  record["amountY"] = detail::jsonNumber(placementNumber(saved, "amount", "y").value_or(37));
+  // A value the template lacks is written as the editor showed it.
+  record["dateBoxWidth"] = detail::jsonNumber(
+      templateNumber(saved, "dateBoxPitch").value_or(detail::kShownDateBoxPitchMm));
+  record["dateStartX"] =
+      detail::jsonNumber(placementNumber(saved, "date", "x").value_or(detail::kShownDateXMm));
+  record["dateStartY"] =
+      detail::jsonNumber(placementNumber(saved, "date", "y").value_or(detail::kShownDateYMm));
+  record["amountX"] =
+      detail::jsonNumber(placementNumber(saved, "amount", "x").value_or(kAmountXMm));
+  record["amountY"] =
+      detail::jsonNumber(placementNumber(saved, "amount", "y").value_or(kSavedAmountYMm));
   return record;
 }
 
 CalibrationSettings calibrationAfterTemplateReset(const CalibrationSettings& calibration) {
   CalibrationSettings record = writableCopy(calibration);
-  record["dateBoxWidth"] = 6.2;
-  record["dateStartX"] = 120.5;
-  record["dateStartY"] = 7.5;
-  record["amountX"] = 125;
-  record["amountY"] = 38;
+  namespace leaf = standard_leaf;
+  record["dateBoxWidth"] = detail::jsonNumber(leaf::kDateBoxPitchMm);
+  record["dateStartX"] = detail::jsonNumber(leaf::kDate.xMm);
+  record["dateStartY"] = detail::jsonNumber(leaf::kDate.yMm);
+  record["amountX"] = detail::jsonNumber(leaf::kAmount.xMm);
+  record["amountY"] = detail::jsonNumber(leaf::kAmount.yMm);
   return record;
 }
 

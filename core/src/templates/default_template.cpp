@@ -2,15 +2,16 @@
 
 #include "json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo {
 namespace {
 
-Json placement(double x, double y, double fontSize, std::string_view fontFamily,
+Json placement(const standard_leaf::Placement& at, std::string_view fontFamily,
                std::string_view alignment) {
-  return Json{{"x", detail::jsonNumber(x)},
-              {"y", detail::jsonNumber(y)},
-              {"fontSize", detail::jsonNumber(fontSize)},
+  return Json{{"x", detail::jsonNumber(at.xMm)},
+              {"y", detail::jsonNumber(at.yMm)},
+              {"fontSize", detail::jsonNumber(at.fontSizePt)},
               {"fontFamily", fontFamily},
               {"fontWeight", "bold"},
               {"alignment", alignment}};
@@ -19,23 +20,26 @@ Json placement(double x, double y, double fontSize, std::string_view fontFamily,
 }  // namespace
 
 ChequeTemplate defaultTemplate() {
+  namespace leaf = standard_leaf;
   constexpr std::string_view kArial = "Arial, sans-serif";
-  Json amountInWords = placement(18, 31, 11, kArial, "left");
-  amountInWords["maxWidth"] = 90;
+  Json amountInWords = placement(leaf::kAmountInWords, kArial, "left");
+  amountInWords["maxWidth"] = detail::jsonNumber(leaf::kAmountInWordsMaxWidthMm);
   return Json{
       {"id", kDefaultTemplateId},
       {"name", "Standard Sri Lanka CTS (180mm \u00D7 90mm)"},
       {"bankName", "SRILANKA"},
-      {"width", 180},
-      {"height", 90},
-      {"dateBoxPitch", 6.2},
+      {"width", detail::jsonNumber(leaf::kWidthMm)},
+      {"height", detail::jsonNumber(leaf::kHeightMm)},
+      {"dateBoxPitch", detail::jsonNumber(leaf::kDateBoxPitchMm)},
       {"skipPreprintedYear", true},
       {"bgImage", "/bank-templates/CTS.jpeg"},
-      {"fields", Json{{"date", placement(120.5, 6.5, 13, "Courier New, monospace", "center")},
-                      {"payee", placement(18, 20.5, 12.5, kArial, "left")},
-                      {"amountInWords", std::move(amountInWords)},
-                      {"amount", placement(125, 38, 13.5, kArial, "left")},
-                      {"crossing", placement(2.5, 0, 7, kArial, "left")}}},
+      {"fields",
+       Json{{"date", placement({leaf::kDate.xMm, leaf::kBuiltInDateYMm, leaf::kDate.fontSizePt},
+                               "Courier New, monospace", "center")},
+            {"payee", placement(leaf::kPayee, kArial, "left")},
+            {"amountInWords", std::move(amountInWords)},
+            {"amount", placement(leaf::kAmount, kArial, "left")},
+            {"crossing", placement(leaf::kCrossing, kArial, "left")}}},
   };
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "editor_rules.hpp"
 #include "json_members.hpp"
 
 namespace ledrimo {
@@ -68,27 +69,15 @@ std::optional<double> decimalValue(std::string_view text) {
   return value;
 }
 
-struct PlacementFallback {
-  std::string_view field;
-  std::string_view key;
-  double value;
-};
-
-// Font sizes and the wrap width would print nothing usable at 0; positions
-// may be 0, so they store it.
-constexpr std::array<PlacementFallback, 5> kFallbacks{{
-    {"payee", "fontSize", 11.5},
-    {"amountInWords", "maxWidth", 105},
-    {"amountInWords", "fontSize", 10.5},
-    {"amount", "fontSize", 12.5},
-    {"crossing", "fontSize", 10},
-}};
-
 // A placement made by the first edit of a field the template lacks. The
 // crossing mark needs both coordinates to be drawn, so the one not edited
 // starts where the editor showed it.
 Json createdPlacement(std::string_view field, std::string_view key) {
-  if (field == "crossing" && (key == "x" || key == "y")) return Json{{"x", 2.5}, {"y", 0}};
+  if (field == "crossing" && (key == "x" || key == "y")) {
+    return Json{
+        {"x", detail::jsonNumber(*detail::fieldEntryRule("crossing", "x")->shownWhenMissing)},
+        {"y", detail::jsonNumber(*detail::fieldEntryRule("crossing", "y")->shownWhenMissing)}};
+  }
   return Json::object();
 }
 
@@ -104,10 +93,8 @@ double fieldPositionValue(std::string_view typed, double fallback) {
 }
 
 double fieldPositionFallback(std::string_view field, std::string_view key) {
-  for (const PlacementFallback& entry : kFallbacks) {
-    if (entry.field == field && entry.key == key) return entry.value;
-  }
-  return 0;
+  const detail::FieldEntryRule* rule = detail::fieldEntryRule(field, key);
+  return rule == nullptr ? 0 : rule->storedForNothing;
 }
 
 ChequeTemplate templateWithFieldEntry(const ChequeTemplate& working, std::string_view field,

@@ -5,6 +5,7 @@
 
 #include "json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo {
 namespace {
@@ -77,14 +78,23 @@ std::string_view matchingBankBackground(const Json& stored) {
 // format version, when all templates shared the standard geometry. Lists
 // written before then are repaired with them once.
 const Json& standardPlacements() {
+  namespace leaf = standard_leaf;
+  using detail::jsonNumber;
   static const Json placements = Json{
-      {"date", Json{{"x", 120.5}, {"y", 7.5}}},
-      {"payee", Json{{"x", 18}, {"y", 20.5}, {"fontSize", 12.5}}},
-      {"amountInWords", Json{{"x", 18}, {"y", 31}, {"maxWidth", 90}, {"fontSize", 11}}},
-      {"amount", Json{{"x", 125}, {"y", 38}, {"fontSize", 13.5}}},
-      {"crossing", Json{{"x", 2.5},
-                        {"y", 0},
-                        {"fontSize", 7},
+      {"date", Json{{"x", jsonNumber(leaf::kDate.xMm)}, {"y", jsonNumber(leaf::kDate.yMm)}}},
+      {"payee", Json{{"x", jsonNumber(leaf::kPayee.xMm)},
+                     {"y", jsonNumber(leaf::kPayee.yMm)},
+                     {"fontSize", jsonNumber(leaf::kPayee.fontSizePt)}}},
+      {"amountInWords", Json{{"x", jsonNumber(leaf::kAmountInWords.xMm)},
+                             {"y", jsonNumber(leaf::kAmountInWords.yMm)},
+                             {"maxWidth", jsonNumber(leaf::kAmountInWordsMaxWidthMm)},
+                             {"fontSize", jsonNumber(leaf::kAmountInWords.fontSizePt)}}},
+      {"amount", Json{{"x", jsonNumber(leaf::kAmount.xMm)},
+                      {"y", jsonNumber(leaf::kAmount.yMm)},
+                      {"fontSize", jsonNumber(leaf::kAmount.fontSizePt)}}},
+      {"crossing", Json{{"x", jsonNumber(leaf::kCrossing.xMm)},
+                        {"y", jsonNumber(leaf::kCrossing.yMm)},
+                        {"fontSize", jsonNumber(leaf::kCrossing.fontSizePt)},
                         {"fontFamily", "Arial, sans-serif"},
                         {"fontWeight", "bold"},
                         {"alignment", "left"}}},
@@ -149,9 +159,9 @@ ChequeTemplate loaded(const Json& stored, const ChequeTemplate& defaults, Stored
   ChequeTemplate result = defaults;
   detail::layOver(result, stored, kFieldsKey);
   if (format == StoredFormat::Legacy) {
-    result["width"] = 180;
-    result["height"] = 90;
-    result["dateBoxPitch"] = 6.2;
+    result["width"] = detail::jsonNumber(standard_leaf::kWidthMm);
+    result["height"] = detail::jsonNumber(standard_leaf::kHeightMm);
+    result["dateBoxPitch"] = detail::jsonNumber(standard_leaf::kDateBoxPitchMm);
   } else {
     for (const std::string_view key : kSizeKeys) keepFiniteNumber(result, defaults, key);
   }

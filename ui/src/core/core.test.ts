@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import type { LedrimoCore } from './core';
+import type { CalibrationSettings, ChequeTemplate, LedrimoCore } from './core';
 import { loadCoreForTests, MapStore } from './testing';
 
 let core: LedrimoCore;
@@ -128,5 +128,27 @@ describe('saved payees over a store', () => {
   it('deletes every equal entry', () => {
     expect(core.deleteSavedPayee(['A b c', 'Xyz', 'A b c'], 'A b c')).toEqual(['Xyz']);
     expect(core.deleteSavedPayee(['Xyz'], 'Nope')).toBeNull();
+  });
+});
+
+describe('templateEditorControls across the boundary', () => {
+  it("gives the copy's values, the editor's own for missing ones, and the calibration's print settings", () => {
+    const copy = { id: 't', name: 'T', width: 200, height: 90, fields: { payee: { x: 30, y: 0 } } };
+    const calibration = { horizontalOffset: 1.5, addStarProtection: false } as unknown as CalibrationSettings;
+    const controls = core.templateEditorControls(copy as unknown as ChequeTemplate, calibration);
+    expect(controls.dateBoxPitch).toEqual({ value: 6.3, min: 5, max: 10, step: 0.1 });
+    expect(controls.dateX.value).toBe(116.2);
+    expect(controls.width).toEqual({ min: 150, max: 240, step: 1 });
+    expect([controls.standardWidthMm, controls.standardHeightMm]).toEqual([180, 90]);
+    expect(controls.fieldSections.map((section) => section.field)).toEqual(['payee', 'amountInWords', 'amount', 'crossing']);
+    expect(controls.fieldSections[0]!.entries).toEqual([
+      { key: 'x', shown: 30, step: 0.5 },
+      { key: 'y', shown: 0, step: 0.5 },
+      { key: 'fontSize', shown: null, step: 0.5 },
+    ]);
+    expect(controls.fieldSections[3]!.entries.map((entry) => entry.shown)).toEqual([2.5, 0, 10]);
+    expect(controls.horizontalShift).toEqual({ value: 1.5, min: -20, max: 20, step: 0.5 });
+    expect(controls.verticalShift.value).toBe(0);
+    expect(controls.addStarProtection).toBe(false);
   });
 });

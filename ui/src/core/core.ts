@@ -19,7 +19,7 @@ import type {
 import type { ChequeLayout, PrintShift } from './layout-types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
 import type { RawDateEntry, RawGridDay, RawShownMonth } from './generated/ledrimo-core.mjs';
-import type { RawBankTemplate, RawNewTemplateRequest } from './generated/ledrimo-core.mjs';
+import type { RawBankTemplate, RawNewTemplateRequest, RawTemplateEditorControls } from './generated/ledrimo-core.mjs';
 
 export type AmountEntry = RawAmountEntry;
 /** One change of the date field: accepted with its date, incomplete, impossible (with why), or refused. */
@@ -36,6 +36,8 @@ export type PrinterList = RawPrinterList;
 export type BankTemplate = RawBankTemplate;
 /** What the new-template form hands to onCreateTemplate. */
 export type NewTemplateRequest = RawNewTemplateRequest;
+/** The numbers the template editor's tabs show, with its defaults for missing values resolved. */
+export type TemplateEditorControls = RawTemplateEditorControls;
 /** A placement value the template editor's field-position entries edit. */
 export type PlacementKey = 'x' | 'y' | 'fontSize' | 'maxWidth';
 
@@ -144,6 +146,8 @@ export interface LedrimoCore {
   templateWithBackground(working: ChequeTemplate, bgImage: string): ChequeTemplate;
   /** Name, bank name and background for the typed name and the chosen bank id ("custom" for none). */
   newTemplateRequest(typedName: string, bankId: string): NewTemplateRequest;
+  /** Ranges, steps and shown values of the template editor's controls for the working copy and calibration. */
+  templateEditorControls(working: ChequeTemplate, calibration: CalibrationSettings): TemplateEditorControls;
   /** Builds the application state from the store (nothing is written yet). */
   createAppState(store: KeyValueStore, options?: AppStateOptions): AppState;
 }
@@ -316,6 +320,8 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     templateWithBackground: (working, bgImage) =>
       JSON.parse(raw.templateWithBackground(JSON.stringify(working), bgImage)) as ChequeTemplate,
     newTemplateRequest: (typedName, bankId) => raw.newTemplateRequest(typedName, bankId),
+    templateEditorControls: (working, calibration) =>
+      raw.templateEditorControls(JSON.stringify(working), JSON.stringify(calibration)),
     createAppState: (store, options) => new AppState(raw, store, options),
   };
 }

@@ -1,22 +1,20 @@
 // The date boxes' pitch and the first box's corner.
 
+import type { TemplateEditorControls } from '../core/core';
 import type { ChequeTemplate } from '../core/types';
-import { placementNumber, withDateStart } from './working-copy';
+import { withDateStart } from './working-copy';
 
 interface DateBoxesTabProps {
-  copy: ChequeTemplate;
+  controls: TemplateEditorControls;
   edit: (change: (copy: ChequeTemplate) => ChequeTemplate) => void;
 }
+
+type DateControl = 'dateBoxPitch' | 'dateX' | 'dateY';
 
 interface DateSlider {
   label: string;
   testId: string;
-  min: number;
-  max: number;
-  step: number;
-  /** Shown, and where the slider stands, while the template lacks the value. */
-  shownWhenMissing: number;
-  read: (template: ChequeTemplate) => number | undefined;
+  control: DateControl;
   write: (template: ChequeTemplate, value: number) => ChequeTemplate;
 }
 
@@ -24,40 +22,29 @@ const SLIDERS: readonly DateSlider[] = [
   {
     label: 'Date Box Pitch / Spacing',
     testId: 'date-pitch',
-    min: 5,
-    max: 10,
-    step: 0.1,
-    shownWhenMissing: 6.3,
-    read: (template) => (typeof template.dateBoxPitch === 'number' ? template.dateBoxPitch : undefined),
+    control: 'dateBoxPitch',
     write: (template, dateBoxPitch) => ({ ...template, dateBoxPitch }),
   },
   {
     label: 'Start X (Left Edge)',
     testId: 'date-x',
-    min: 90,
-    max: 150,
-    step: 0.5,
-    shownWhenMissing: 116.2,
-    read: (template) => placementNumber(template, 'date', 'x'),
+    control: 'dateX',
     write: (template, x) => withDateStart(template, 'x', x),
   },
   {
     label: 'Start Y (Top Edge)',
     testId: 'date-y',
-    min: 2,
-    max: 25,
-    step: 0.5,
-    shownWhenMissing: 2.8,
-    read: (template) => placementNumber(template, 'date', 'y'),
+    control: 'dateY',
     write: (template, y) => withDateStart(template, 'y', y),
   },
 ];
 
-export function DateBoxesTab({ copy, edit }: DateBoxesTabProps) {
+export function DateBoxesTab({ controls, edit }: DateBoxesTabProps) {
   return (
     <section class="editor-section">
       {SLIDERS.map((slider) => {
-        const value = slider.read(copy) ?? slider.shownWhenMissing;
+        // Where the slider stands: the copy's value, or the editor's own while the copy lacks it.
+        const { value, min, max, step } = controls[slider.control];
         return (
           <label key={slider.testId} class="editor-field">
             <span class="slider-line">
@@ -71,9 +58,9 @@ export function DateBoxesTab({ copy, edit }: DateBoxesTabProps) {
               class="editor-slider"
               aria-label={slider.label}
               data-testid={`${slider.testId}-slider`}
-              min={slider.min}
-              max={slider.max}
-              step={slider.step}
+              min={min}
+              max={max}
+              step={step}
               value={value}
               onInput={(event) => {
                 const next = Number(event.currentTarget.value);

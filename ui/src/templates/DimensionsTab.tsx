@@ -1,11 +1,13 @@
 // The first tab: background image, names and the leaf's size.
 
 import { useCore } from '../core/context';
+import type { TemplateEditorControls } from '../core/core';
 import type { ChequeTemplate } from '../core/types';
 import { TemplateThumbnail } from './TemplateThumbnail';
 
 interface DimensionsTabProps {
   copy: ChequeTemplate;
+  controls: TemplateEditorControls;
   edit: (change: (copy: ChequeTemplate) => ChequeTemplate) => void;
 }
 
@@ -13,7 +15,7 @@ function bankRowLabel(templateName: string, fileName: string): string {
   return fileName ? `${templateName} (${fileName})` : templateName;
 }
 
-export function DimensionsTab({ copy, edit }: DimensionsTabProps) {
+export function DimensionsTab({ copy, controls, edit }: DimensionsTabProps) {
   const core = useCore();
   const banks = core.bankTemplates();
   const bgImage = typeof copy.bgImage === 'string' ? copy.bgImage : '';
@@ -84,18 +86,16 @@ export function DimensionsTab({ copy, edit }: DimensionsTabProps) {
         <SizeSlider
           label="Width (Horizontal Dimension)"
           value={copy.width}
-          min={150}
-          max={240}
-          hint="Sri Lanka CTS: 180 mm"
+          range={controls.width}
+          hint={`Sri Lanka CTS: ${controls.standardWidthMm} mm`}
           testId="width"
           onInput={(width) => edit((working) => ({ ...working, width }))}
         />
         <SizeSlider
           label="Height (Vertical Dimension)"
           value={copy.height}
-          min={70}
-          max={120}
-          hint="Sri Lanka CTS: 90 mm"
+          range={controls.height}
+          hint={`Sri Lanka CTS: ${controls.standardHeightMm} mm`}
           testId="height"
           onInput={(height) => edit((working) => ({ ...working, height }))}
         />
@@ -107,14 +107,13 @@ export function DimensionsTab({ copy, edit }: DimensionsTabProps) {
 interface SizeSliderProps {
   label: string;
   value: number;
-  min: number;
-  max: number;
+  range: TemplateEditorControls['width'];
   hint: string;
   testId: string;
   onInput: (value: number) => void;
 }
 
-function SizeSlider({ label, value, min, max, hint, testId, onInput }: SizeSliderProps) {
+function SizeSlider({ label, value, range, hint, testId, onInput }: SizeSliderProps) {
   return (
     <label class="editor-field">
       <span class="slider-line">
@@ -128,9 +127,9 @@ function SizeSlider({ label, value, min, max, hint, testId, onInput }: SizeSlide
         class="editor-slider"
         aria-label={label}
         data-testid={`${testId}-slider`}
-        min={min}
-        max={max}
-        step={1}
+        min={range.min}
+        max={range.max}
+        step={range.step}
         value={value}
         onInput={(event) => onInput(Number(event.currentTarget.value))}
       />

@@ -2,65 +2,44 @@
 
 import { useState } from 'preact/hooks';
 import { useCore } from '../core/context';
-import type { PlacementKey } from '../core/core';
-import type { ChequeTemplate, FieldName } from '../core/types';
-import { numberText, placementNumber } from './working-copy';
+import type { PlacementKey, TemplateEditorControls } from '../core/core';
+import type { ChequeTemplate } from '../core/types';
 
 interface FieldPositionsTabProps {
-  copy: ChequeTemplate;
+  controls: TemplateEditorControls;
   edit: (change: (copy: ChequeTemplate) => ChequeTemplate) => void;
 }
 
-interface Entry {
-  label: string;
-  key: PlacementKey;
-  step: number;
-  shownWhenMissing?: number;
-}
+type SectionField = TemplateEditorControls['fieldSections'][number]['field'];
 
-interface Section {
-  title: string;
-  field: FieldName;
-  entries: readonly Entry[];
-}
+const SECTION_TITLES: Record<SectionField, string> = {
+  payee: 'Payee Name',
+  amountInWords: 'Amount In Words',
+  amount: 'Amount in Numbers',
+  crossing: 'Crossing Lines (A/C Payee)',
+};
 
-const X: Entry = { label: 'X (mm)', key: 'x', step: 0.5 };
-const Y: Entry = { label: 'Y (mm)', key: 'y', step: 0.5 };
-const FONT: Entry = { label: 'Font (pt)', key: 'fontSize', step: 0.5 };
+const ENTRY_LABELS: Record<PlacementKey, string> = {
+  x: 'X (mm)',
+  y: 'Y (mm)',
+  fontSize: 'Font (pt)',
+  maxWidth: 'Max Width',
+};
 
-const SECTIONS: readonly Section[] = [
-  { title: 'Payee Name', field: 'payee', entries: [X, Y, FONT] },
-  {
-    title: 'Amount In Words',
-    field: 'amountInWords',
-    entries: [X, Y, { label: 'Max Width', key: 'maxWidth', step: 1, shownWhenMissing: 105 }, FONT],
-  },
-  { title: 'Amount in Numbers', field: 'amount', entries: [X, Y, FONT] },
-  {
-    title: 'Crossing Lines (A/C Payee)',
-    field: 'crossing',
-    entries: [
-      { ...X, shownWhenMissing: 2.5 },
-      { ...Y, shownWhenMissing: 0 },
-      { ...FONT, shownWhenMissing: 10 },
-    ],
-  },
-];
-
-export function FieldPositionsTab({ copy, edit }: FieldPositionsTabProps) {
+export function FieldPositionsTab({ controls, edit }: FieldPositionsTabProps) {
   const core = useCore();
   return (
     <div class="field-sections">
-      {SECTIONS.map((section) => (
+      {controls.fieldSections.map((section) => (
         <fieldset key={section.field} class="editor-section field-section" data-testid={`fields-${section.field}`}>
-          <legend class="editor-section-title">{section.title}</legend>
+          <legend class="editor-section-title">{SECTION_TITLES[section.field]}</legend>
           <div class="field-entries">
             {section.entries.map((entry) => (
               <NumberEntry
                 key={entry.key}
-                label={entry.label}
+                label={ENTRY_LABELS[entry.key]}
                 step={entry.step}
-                shown={numberText(placementNumber(copy, section.field, entry.key), entry.shownWhenMissing)}
+                shown={entry.shown === null ? '' : String(entry.shown)}
                 testId={`${section.field}-${entry.key}`}
                 onEntry={(typed) => edit((working) => core.templateWithFieldEntry(working, section.field, entry.key, typed))}
               />

@@ -1,18 +1,20 @@
 // The print shift and the star protection. They belong to the calibration,
 // not the template, so they are written at once and outlast "Cancel".
 
+import type { TemplateEditorControls } from '../core/core';
 import type { CalibrationSettings } from '../core/types';
 
 interface PrinterTabProps {
   calibration: CalibrationSettings;
+  controls: TemplateEditorControls;
   onChangeCalibration: (calibration: CalibrationSettings) => void;
 }
 
 type ShiftKey = 'horizontalOffset' | 'verticalOffset';
 
-const SHIFTS: readonly { key: ShiftKey; label: string; testId: string }[] = [
-  { key: 'horizontalOffset', label: 'Horizontal Print Shift', testId: 'horizontal-shift' },
-  { key: 'verticalOffset', label: 'Vertical Print Shift', testId: 'vertical-shift' },
+const SHIFTS: readonly { key: ShiftKey; control: 'horizontalShift' | 'verticalShift'; label: string; testId: string }[] = [
+  { key: 'horizontalOffset', control: 'horizontalShift', label: 'Horizontal Print Shift', testId: 'horizontal-shift' },
+  { key: 'verticalOffset', control: 'verticalShift', label: 'Vertical Print Shift', testId: 'vertical-shift' },
 ];
 
 /** "+1.5 mm", "+0 mm", "-2 mm". */
@@ -20,13 +22,11 @@ function shiftText(value: number): string {
   return `${value >= 0 ? '+' : ''}${value} mm`;
 }
 
-export function PrinterTab({ calibration, onChangeCalibration }: PrinterTabProps) {
-  const starProtection = typeof calibration.addStarProtection === 'boolean' ? calibration.addStarProtection : true;
+export function PrinterTab({ calibration, controls, onChangeCalibration }: PrinterTabProps) {
   return (
     <section class="editor-section">
-      {SHIFTS.map(({ key, label, testId }) => {
-        const stored = calibration[key];
-        const value = typeof stored === 'number' ? stored : 0;
+      {SHIFTS.map(({ key, control, label, testId }) => {
+        const { value, min, max, step } = controls[control];
         return (
           <label key={key} class="editor-field">
             <span class="slider-line">
@@ -40,9 +40,9 @@ export function PrinterTab({ calibration, onChangeCalibration }: PrinterTabProps
               class="editor-slider"
               aria-label={label}
               data-testid={`${testId}-slider`}
-              min={-20}
-              max={20}
-              step={0.5}
+              min={min}
+              max={max}
+              step={step}
               value={value}
               onInput={(event) => onChangeCalibration({ ...calibration, [key]: Number(event.currentTarget.value) })}
             />
@@ -52,7 +52,7 @@ export function PrinterTab({ calibration, onChangeCalibration }: PrinterTabProps
       <label class="editor-check">
         <input
           type="checkbox"
-          checked={starProtection}
+          checked={controls.addStarProtection}
           onChange={(event) => onChangeCalibration({ ...calibration, addStarProtection: event.currentTarget.checked })}
         />
         Security Stars Protection (** Name **)

@@ -51,6 +51,7 @@ export function TemplateEditor(props: TemplateEditorProps) {
   const dialog = useDialogFocus(props.isOpen, { onEscape: props.onClose });
   if (!props.isOpen) return null;
 
+  const controls = core.templateEditorControls(copy, props.calibration);
   const canDelete = props.canDeleteTemplate;
   const deleteCopy = () => props.onDeleteTemplate(copy.id);
 
@@ -153,10 +154,12 @@ export function TemplateEditor(props: TemplateEditorProps) {
           </div>
 
           <div class="dialog-body" id="editor-tab-body" role="tabpanel" aria-labelledby={`editor-tab-${tab}`}>
-            {tab === 'dimensions' && <DimensionsTab copy={copy} edit={edit} />}
-            {tab === 'date' && <DateBoxesTab copy={copy} edit={edit} />}
-            {tab === 'fields' && <FieldPositionsTab copy={copy} edit={edit} />}
-            {tab === 'printer' && <PrinterTab calibration={props.calibration} onChangeCalibration={props.onChangeCalibration} />}
+            {tab === 'dimensions' && <DimensionsTab copy={copy} controls={controls} edit={edit} />}
+            {tab === 'date' && <DateBoxesTab controls={controls} edit={edit} />}
+            {tab === 'fields' && <FieldPositionsTab controls={controls} edit={edit} />}
+            {tab === 'printer' && (
+              <PrinterTab calibration={props.calibration} controls={controls} onChangeCalibration={props.onChangeCalibration} />
+            )}
           </div>
 
           <footer class="dialog-footer">

@@ -1,5 +1,5 @@
-// The editor's working copy of the active template, and the readers and
-// setters of its values that the tabs share.
+// The editor's working copy of the active template, and the setter of its
+// values that the tabs share.
 
 import { useReducer, useRef } from 'preact/hooks';
 import type { ChequeTemplate, FieldName } from '../core/types';
@@ -51,22 +51,9 @@ export function useWorkingCopy(active: ChequeTemplate): WorkingCopy {
 
 type LoosePlacements = Partial<Record<FieldName, Record<string, unknown>>>;
 
-/** A placement's number, or undefined when the placement or the value is missing. */
-export function placementNumber(template: ChequeTemplate, field: FieldName, key: string): number | undefined {
-  const placements = template.fields as LoosePlacements | undefined;
-  const value = placements?.[field]?.[key];
-  return typeof value === 'number' ? value : undefined;
-}
-
 /** The copy with the date boxes' start moved. */
 export function withDateStart(template: ChequeTemplate, key: 'x' | 'y', value: number): ChequeTemplate {
   const placements = (template.fields ?? {}) as LoosePlacements;
   const fields = { ...placements, date: { ...placements.date, [key]: value } };
   return { ...template, fields: fields as ChequeTemplate['fields'] };
-}
-
-/** "12.5", or the editor's shown default when the value is missing. */
-export function numberText(value: number | undefined, shownWhenMissing?: number): string {
-  const shown = value ?? shownWhenMissing;
-  return shown === undefined ? '' : String(shown);
 }

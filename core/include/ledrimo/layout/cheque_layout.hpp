@@ -10,6 +10,7 @@
 #include "ledrimo/pdf/pdf_document.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo {
 
@@ -72,8 +73,8 @@ struct LaidDate {
 // calibration resolved. The PDF draws from it and the previews show it, so
 // screen and paper cannot disagree about a position.
 struct ChequeLayout {
-  double widthMm = 180;
-  double heightMm = 90;
+  double widthMm = standard_leaf::kWidthMm;
+  double heightMm = standard_leaf::kHeightMm;
   double fontSizeScale = 1;
   bool skipPreprintedYear = true;
   std::optional<LaidCrossing> crossing;  // none for a cheque that is not crossed

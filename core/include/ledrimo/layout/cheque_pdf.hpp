@@ -12,18 +12,20 @@
 #include "ledrimo/result.hpp"
 #include "ledrimo/templates/calibration.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
+#include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo {
 
 // The cheque's size as it travels through the printer (for display).
 struct PageGeometry {
-  double widthMm = 180;
-  double heightMm = 90;
+  double widthMm = standard_leaf::kWidthMm;
+  double heightMm = standard_leaf::kHeightMm;
 };
 
 // (W, H) for `horizontal` and any unknown style, (H, W) for the four turned styles.
-PageGeometry pageGeometry(std::string_view feedStyle = "horizontal", double widthMm = 180,
-                          double heightMm = 90);
+PageGeometry pageGeometry(std::string_view feedStyle = "horizontal",
+                          double widthMm = standard_leaf::kWidthMm,
+                          double heightMm = standard_leaf::kHeightMm);
 
 // The page transformation (a, b, c, d, e, f) carrying the cheque frame onto
 // the A4 sheet for a feed style and tray alignment; e and f in points.

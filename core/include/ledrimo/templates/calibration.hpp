@@ -24,12 +24,13 @@ CalibrationSettings freshCalibration();
 Loaded<CalibrationSettings> loadCalibration(const KeyValueStore& store);
 
 // The record after the template editor saved `saved`: date box pitch, date
-// start and amount position follow the template (6.3, 116.2, 2.8, 128, 37
-// where the template lacks them).
+// start and amount position follow the template (where the template lacks
+// them, what the editor showed for them; 128 and 37 for the amount).
 CalibrationSettings calibrationAfterTemplateSave(const CalibrationSettings& calibration,
                                                  const ChequeTemplate& saved);
 
-// The record after a template reset: 6.2, 120.5, 7.5, 125, 38.
+// The record after a template reset: the standard leaf's date box pitch,
+// date start and amount position (standard_leaf.hpp).
 CalibrationSettings calibrationAfterTemplateReset(const CalibrationSettings& calibration);
 
 // A copy with skipPreprintedYear set.
