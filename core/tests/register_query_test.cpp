@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/collation.hpp"
 #include "ledrimo/state/app_state.hpp"
 #include "register_fixtures.hpp"
 

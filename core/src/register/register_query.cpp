@@ -6,7 +6,7 @@
 
 #include "detail/exact_cents.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
-#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/collation.hpp"
 #include "ledrimo/text/decimal.hpp"
 #include "ledrimo/text/unicode.hpp"
 

@@ -1,4 +1,4 @@
-#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/collation.hpp"
 
 #include <algorithm>
 #include <array>
