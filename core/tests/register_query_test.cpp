@@ -233,6 +233,7 @@ TEST(Collation, LowersTheCommonScripts) {
       {"ПРИВЕТ ЁЖ", "привет ёж"},
       {"ẠỄ ẞ", "ạễ ß"},
       {"ＡＢＣ", "ａｂｃ"},
+      {"\u2126 \u212A \u212B", "ω k å"},  // Ohm, Kelvin and Angstrom signs
       {"ශ්‍රී ලංකා", "ශ්‍රී ලංකා"},
       {"×÷ ß ı", "×÷ ß ı"},
       {"A\xFF"

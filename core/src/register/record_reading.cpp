@@ -7,6 +7,7 @@
 #include "detail/record_json.hpp"
 #include "ledrimo/register/cheque_record.hpp"
 #include "ledrimo/store/stored_json.hpp"
+#include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo {
 namespace {
