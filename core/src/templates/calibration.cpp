@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {

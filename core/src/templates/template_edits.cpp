@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/text/decimal.hpp"
 #include "ledrimo/text/unicode.hpp"
 

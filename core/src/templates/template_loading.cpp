@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
 #include "ledrimo/text/collation.hpp"
 
