@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "../store/json_members.hpp"
+
 namespace ledrimo::layout_detail {
 
 FeedGroup feedGroupOf(std::string_view feedStyle) {
@@ -17,11 +19,7 @@ TrayPosition trayPositionOf(std::string_view trayAlignment) {
   return TrayPosition::Center;
 }
 
-const Json* memberOf(const Json& value, std::string_view key) {
-  if (!value.is_object()) return nullptr;
-  const auto found = value.find(key);
-  return found == value.end() ? nullptr : &*found;
-}
+const Json* memberOf(const Json& value, std::string_view key) { return detail::member(value, key); }
 
 const Json* placementMember(const ChequeTemplate& chequeTemplate, std::string_view field,
                             std::string_view key) {

@@ -27,6 +27,11 @@ std::optional<double> numberOf(const Json* value) {
   return value->get<double>();
 }
 
+std::optional<bool> flagOf(const Json* value) {
+  if (value == nullptr || !value->is_boolean()) return std::nullopt;
+  return value->get<bool>();
+}
+
 std::string_view textOf(const Json* value) {
   if (value == nullptr || !value->is_string()) return {};
   return value->get_ref<const std::string&>();

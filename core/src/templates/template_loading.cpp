@@ -168,15 +168,13 @@ std::optional<ChequeTemplate> loadStoredTemplate(const Json& stored) {
 }
 
 Loaded<TemplateList> loadTemplates(const KeyValueStore& store) {
-  const std::optional<std::string> text = store.get(kTemplatesKey);
-  // Nothing stored yet: the built-in list as it is.
-  if (!text || text->empty()) return {defaultTemplateList(), std::nullopt};
-  if (nestsDeeperThan(*text))
-    return defaultListBecause("the stored template list nests too deeply");
-  const Json stored = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (stored.is_discarded()) {
-    return defaultListBecause("the stored template list is not valid JSON");
+  const StoredJson read = readStoredJson(store, kTemplatesKey);
+  if (const auto problem = read.problem("the stored template list")) {
+    return defaultListBecause(*problem);
   }
+  // Nothing stored yet: the built-in list as it is.
+  if (!read.value) return {defaultTemplateList(), std::nullopt};
+  const Json& stored = *read.value;
   const auto list = storedList(stored);
   if (!list) return defaultListBecause("the stored template list is not a list");
   const auto& [entries, format] = *list;
