@@ -32,8 +32,10 @@ std::optional<bool> flagOf(const Json* value) {
   return value->get<bool>();
 }
 
-std::string_view textOf(const Json* value) {
-  if (value == nullptr || !value->is_string()) return {};
+std::string_view textOf(const Json* value) { return givenTextOf(value).value_or(""); }
+
+std::optional<std::string_view> givenTextOf(const Json* value) {
+  if (value == nullptr || !value->is_string()) return std::nullopt;
   return value->get_ref<const std::string&>();
 }
 

@@ -6,9 +6,7 @@
 namespace ledrimo {
 
 std::string templateText(const ChequeTemplate& t, std::string_view key, std::string_view fallback) {
-  const Json* value = detail::member(t, key);
-  if (value == nullptr || !value->is_string()) return std::string(fallback);
-  return value->get_ref<const std::string&>();
+  return std::string(detail::givenTextOf(detail::member(t, key)).value_or(fallback));
 }
 
 std::optional<double> templateNumber(const ChequeTemplate& t, std::string_view key) {
