@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/collation.hpp"
 #include "ledrimo/state/app_state.hpp"
 #include "register_fixtures.hpp"
 
@@ -233,6 +233,7 @@ TEST(Collation, LowersTheCommonScripts) {
       {"ПРИВЕТ ЁЖ", "привет ёж"},
       {"ẠỄ ẞ", "ạễ ß"},
       {"ＡＢＣ", "ａｂｃ"},
+      {"\u2126 \u212A \u212B", "ω k å"},  // Ohm, Kelvin and Angstrom signs
       {"ශ්‍රී ලංකා", "ශ්‍රී ලංකා"},
       {"×÷ ß ı", "×÷ ß ı"},
       {"A\xFF"

@@ -27,6 +27,42 @@ TEST(SplitCharacters, KeepsMultiByteCharactersWholeAndInvalidBytesAlone) {
   EXPECT_EQ("\xB6", parts[5]);
 }
 
+TEST(DecodeUtf8At, ReadsWellFormedCharactersAndMarksTheRest) {
+  const struct {
+    std::string_view text;
+    char32_t codePoint;
+    size_t length;
+    bool valid;
+  } cases[] = {
+      {"A", 'A', 1, true},
+      {"\xC3\xA5", 0xE5, 2, true},
+      {"\xE0\xB6\x85", 0xD85, 3, true},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4, true},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
+      // A run of the right shape stays whole, but is not valid.
+      {"\xC0\x80", 0xC0, 2, false},          // overlong
+      {"\xE0\x80\x80", 0xE0, 3, false},      // overlong
+      {"\xED\xA0\x80", 0xED, 3, false},      // surrogate
+      {"\xF4\x90\x80\x80", 0xF4, 4, false},  // above U+10FFFF
+      // A byte that starts no such run stands alone.
+      {"\xE2\x82", 0xE2, 1, false},  // cut
+      {"\xE2\x82"
+       "A",
+       0xE2, 1, false},
+      {"\x80", 0x80, 1, false},
+      {"\xFF", 0xFF, 1, false},
+  };
+  for (const auto& c : cases) {
+    const Utf8Character decoded = decodeUtf8At(c.text, 0);
+    EXPECT_EQ(c.codePoint, decoded.codePoint) << c.text;
+    EXPECT_EQ(c.length, decoded.length) << c.text;
+    EXPECT_EQ(c.valid, decoded.valid) << c.text;
+    EXPECT_EQ(c.valid && c.length == c.text.size(), isValidUtf8(c.text)) << c.text;
+  }
+  EXPECT_TRUE(isValidUtf8(""));
+  EXPECT_FALSE(isValidUtf8("valid \xC3\xA5 then \xC3"));
+}
+
 TEST(ToValidUtf8, KeepsValidTextAndReplacesEachIllFormedSubpartOnce) {
   const std::string r = "\xEF\xBF\xBD";
   EXPECT_EQ("", toValidUtf8(""));

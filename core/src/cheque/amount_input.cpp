@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 #include "ledrimo/text/decimal.hpp"
 
@@ -29,21 +27,6 @@ size_t significantWholeDigits(std::string_view text) {
   return first == std::string_view::npos ? 0 : whole.size() - first;
 }
 
-// The number an amount text reads as, independent of the C locale; none for
-// a text without digits (a lone point).
-std::optional<double> amountOf(std::string_view text) {
-  if (std::none_of(text.begin(), text.end(), isDigit)) return std::nullopt;
-  std::string normalized(text);
-  if (normalized.front() == '.') normalized.insert(normalized.begin(), '0');
-  if (normalized.back() == '.') normalized.pop_back();
-  std::istringstream in(normalized);
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  if (in.fail()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 AmountEntry readAmountEntry(std::string_view previousText, std::string_view typedText) {
@@ -58,13 +41,13 @@ AmountEntry readAmountEntry(std::string_view previousText, std::string_view type
   }
   entry.verdict = AmountEntry::Verdict::Accepted;
   entry.text = std::string(typedText);
-  entry.amount = amountOf(typedText);
+  entry.amount = parseDecimal(typedText);
   return entry;
 }
 
 std::string amountFieldText(std::string_view text, std::optional<double> amount) {
   if (!amount || !std::isfinite(*amount)) return "";
-  if (isAmountText(text) && amountOf(text) == amount) return std::string(text);
+  if (isAmountText(text) && parseDecimal(text) == amount) return std::string(text);
   return shortestDecimalText(*amount);
 }
 

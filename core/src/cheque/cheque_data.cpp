@@ -3,13 +3,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "../store/json_members.hpp"
+
 namespace ledrimo {
 namespace {
 
-std::optional<std::string> optionalText(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+std::optional<std::string> optionalText(const Json& object, std::string_view key) {
+  const std::optional<std::string_view> text = detail::givenTextOf(detail::member(object, key));
+  if (!text) return std::nullopt;
+  return std::string(*text);
 }
 
 }  // namespace
@@ -61,16 +63,13 @@ ChequeData chequeDataFromJson(const Json& value) {
   // A type this program does not know still crosses the cheque, with the
   // strokes only: printing "A/C PAYEE ONLY" would restrict it more than
   // anyone asked. Only a missing type is the default.
-  if (const auto it = value.find("chequeType"); it != value.end() && !it->is_null()) {
-    cheque.chequeType =
-        parseChequeType(it->is_string() ? it->get_ref<const std::string&>() : std::string())
-            .value_or(ChequeType::Crossed);
+  if (const Json* type = detail::member(value, "chequeType"); detail::isGiven(type)) {
+    cheque.chequeType = parseChequeType(detail::textOf(type)).value_or(ChequeType::Crossed);
   }
   cheque.date = optionalText(value, "date").value_or("");
   cheque.payee = optionalText(value, "payee").value_or("");
-  if (const auto it = value.find("amount"); it != value.end() && it->is_number()) {
-    const double amount = it->get<double>();
-    if (std::isfinite(amount)) cheque.amount = amount;
+  if (const std::optional<double> amount = detail::numberOf(detail::member(value, "amount"))) {
+    if (std::isfinite(*amount)) cheque.amount = *amount;
   }
   cheque.amountInWords = optionalText(value, "amountInWords").value_or("");
   return cheque;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../register/detail/civil_date.hpp"
+#include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo {
 namespace {
@@ -13,14 +14,6 @@ constexpr std::string_view kHowToType = "Type the date as DD/MM/YYYY, e.g. 05/03
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSeparator(char c) { return c == '/' || c == '-' || c == '.'; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::vector<std::string_view> groupsOf(std::string_view text) {
   std::vector<std::string_view> groups;
   size_t start = 0;
@@ -88,7 +81,7 @@ bool isStoredDate(std::string_view date) {
 }  // namespace
 
 DateEntry readDateEntry(std::string_view typed) {
-  const std::string_view text = trimmed(typed);
+  const std::string_view text = trimWhitespace(typed);
   if (text.empty()) return {DateEntry::Verdict::Accepted, "", "", ""};
   const bool dateCharacters =
       std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || isSeparator(c); });

@@ -14,19 +14,18 @@ PayeeList defaultPayees() {
 PayeeList loadSavedPayees(const KeyValueStore& store) { return readSavedPayees(store).value; }
 
 Loaded<PayeeList> readSavedPayees(const KeyValueStore& store) {
-  const std::optional<std::string> text = store.get(kPayeesKey);
-  if (!text || text->empty()) return {defaultPayees(), std::nullopt};
+  const StoredJson read = readStoredJson(store, kPayeesKey);
+  const std::optional<std::string> problem = read.problem("the stored payee list");
   // The names are only suggestions: a list too deep to read is not worth
   // taking apart.
-  if (nestsDeeperThan(*text)) {
-    return {defaultPayees(), "the stored payee list nests too deeply; the default payees are used"};
+  if (read.fault == StoredJson::Fault::TooDeep) {
+    return {defaultPayees(), *problem + "; the default payees are used"};
   }
-  const nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return {{}, "the stored payee list is not valid JSON"};
-  if (value.is_null()) return {defaultPayees(), std::nullopt};
+  if (read.fault == StoredJson::Fault::NotJson) return {{}, problem};
+  if (!read.value || read.value->is_null()) return {defaultPayees(), std::nullopt};
   Loaded<PayeeList> payees;
-  if (value.is_array()) {
-    for (const nlohmann::json& entry : value) {
+  if (read.value->is_array()) {
+    for (const Json& entry : *read.value) {
       if (entry.is_string()) payees.value.push_back(entry.get<std::string>());
     }
   }

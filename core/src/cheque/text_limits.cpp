@@ -1,14 +1,15 @@
 #include "ledrimo/cheque/text_limits.hpp"
 
+#include "ledrimo/text/unicode.hpp"
+
 namespace ledrimo {
 namespace {
 
 // Characters of the text, counted no further than limit + 1.
 std::size_t charactersUpTo(std::string_view text, std::size_t limit) {
   std::size_t count = 0;
-  for (const char byte : text) {
-    // Every byte but a continuation byte starts a character.
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 && ++count > limit) break;
+  for (std::size_t pos = 0; pos < text.size() && count <= limit; ++count) {
+    pos += decodeUtf8At(text, pos).length;
   }
   return count;
 }

@@ -6,6 +6,7 @@
 #include "layout_values.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/templates/standard_leaf.hpp"
+#include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo {
 namespace {
@@ -37,10 +38,6 @@ double fontSizePt(const ChequeTemplate& chequeTemplate, std::string_view field, 
   return numberOrFallbackWhenMissingOrZero(placementMember(chequeTemplate, field, "fontSize"),
                                            fallback) *
          composition.scale;
-}
-
-bool isBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // A field at its anchor in a font; the measuring document is set to that font.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "../store/json_members.hpp"
 #include "ledrimo/templates/standard_leaf.hpp"
 
 namespace ledrimo::layout_detail {
@@ -19,11 +20,7 @@ TrayPosition trayPositionOf(std::string_view trayAlignment) {
   return TrayPosition::Center;
 }
 
-const Json* memberOf(const Json& value, std::string_view key) {
-  if (!value.is_object()) return nullptr;
-  const auto found = value.find(key);
-  return found == value.end() ? nullptr : &*found;
-}
+const Json* memberOf(const Json& value, std::string_view key) { return detail::member(value, key); }
 
 const Json* placementMember(const ChequeTemplate& chequeTemplate, std::string_view field,
                             std::string_view key) {

@@ -16,18 +16,6 @@ std::string_view fieldLabel(PrintedField field) {
   return "the text";
 }
 
-// The code point of a well-formed UTF-8 character.
-char32_t codePointOf(std::string_view character) {
-  const auto lead = static_cast<unsigned char>(character[0]);
-  if (lead < 0x80) return lead;
-  const size_t length = character.size();
-  char32_t codePoint = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-  for (size_t i = 1; i < length; ++i) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
-  }
-  return codePoint;
-}
-
 // Controls, spaces other than the plain one, and invisible format characters
 // would show as nothing between the quotation marks.
 bool isInvisible(char32_t c) {
@@ -39,7 +27,7 @@ bool isInvisible(char32_t c) {
 }
 
 std::string namedCharacter(std::string_view character) {
-  const char32_t c = codePointOf(character);
+  const char32_t c = decodeUtf8At(character, 0).codePoint;
   if (!isInvisible(c)) return "\"" + std::string(character) + "\"";
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

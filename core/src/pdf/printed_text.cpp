@@ -8,35 +8,9 @@ namespace ledrimo::pdf::detail {
 
 std::optional<char32_t> decodeCharacter(std::string_view character) {
   if (character.empty()) return std::nullopt;
-  const auto lead = static_cast<uint8_t>(character[0]);
-  if (lead < 0x80) return character.size() == 1 ? std::optional<char32_t>(lead) : std::nullopt;
-  size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    codePoint = lead & 0x1F;
-    smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    codePoint = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (character.size() != length) return std::nullopt;
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<uint8_t>(character[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (codePoint < smallest || codePoint > 0x10FFFF) return std::nullopt;
-  if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return std::nullopt;
-  return codePoint;
+  const Utf8Character decoded = decodeUtf8At(character, 0);
+  if (!decoded.valid || decoded.length != character.size()) return std::nullopt;
+  return decoded.codePoint;
 }
 
 std::vector<PrintedCharacter> printedCharacters(std::string_view utf8, const FontMetrics& metrics) {

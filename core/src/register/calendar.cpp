@@ -51,7 +51,7 @@ void countInCell(CalendarCell& cell, const RegisterIndex::Entry& entry, std::str
   if (entry.status == RecordStatus::Printed) {
     ++cell.markers.printed;
   } else if (entry.status == RecordStatus::Saved) {
-    ++(entry.date <= today ? cell.markers.due : cell.markers.postdated);
+    ++(isDue(entry.date, today) ? cell.markers.due : cell.markers.postdated);
   }
 }
 
@@ -63,7 +63,7 @@ void countInFigures(MonthFigures& figures, const RegisterIndex::Entry& entry,
     ++figures.printedCount;
     figures.printedTotal += entry.amount;
   } else if (entry.status == RecordStatus::Saved) {
-    ++(entry.date <= today ? figures.due : figures.postdated);
+    ++(isDue(entry.date, today) ? figures.due : figures.postdated);
   }
 }
 
@@ -158,7 +158,7 @@ StatusPill calendarPill(const ChequeRecord& record, std::string_view today) {
     case RecordStatus::Cancelled: return {"Cancelled", "grey"};
     case RecordStatus::Saved: break;
   }
-  if (record.date() <= today) return {"Due Today", "amber"};
+  if (isDue(record.date(), today)) return {"Due Today", "amber"};
   return {"Post-Dated", "indigo"};
 }
 

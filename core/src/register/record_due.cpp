@@ -67,12 +67,13 @@ RecordDue recordDueState(const ChequeRecord& record, std::string_view today) {
   if (status == RecordStatus::Cancelled) return due(DueState::Cancelled, "Cancelled", "grey");
   if (status == RecordStatus::Printed) return due(DueState::Printed, "Printed", "blue");
 
-  // A missing date reads as empty text, which sorts before every date.
   const std::string_view date = record.date();
+  if (!isDue(date, today)) {
+    const int days = daysAhead(today, date);
+    return due(DueState::Postdated, "Post-Dated (" + std::to_string(days) + "d)", "indigo", days);
+  }
   if (date == today) return due(DueState::Today, "Due Today", "amber");
-  if (date < today) return due(DueState::Overdue, "Overdue", "red");
-  const int days = daysAhead(today, date);
-  return due(DueState::Postdated, "Post-Dated (" + std::to_string(days) + "d)", "indigo", days);
+  return due(DueState::Overdue, "Overdue", "red");
 }
 
 void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::string_view date,
@@ -82,7 +83,7 @@ void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::
     ++counts.printed;
   } else if (status == RecordStatus::Saved) {
     ++counts.saved;
-    ++(date <= today ? counts.due : counts.postdated);
+    ++(isDue(date, today) ? counts.due : counts.postdated);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "detail/record_json.hpp"
 #include "ledrimo/register/cheque_record.hpp"
 #include "ledrimo/store/stored_json.hpp"
+#include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo {
 namespace {
@@ -292,10 +293,9 @@ std::optional<ChequeRecord> ChequeRecord::parse(std::string_view jsonText) {
   if (!reader.gaveUp) return reader.finish();
   // Anything beyond the written shape is read whole. Lists and objects are
   // counted first: copying and writing a JSON value recurse once per level.
-  if (nestsDeeperThan(jsonText)) return std::nullopt;
-  const Json value = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return fromJson(value);
+  const StoredJson read = parseStoredJson(jsonText);
+  if (!read.value) return std::nullopt;
+  return fromJson(*read.value);
 }
 
 ChequeRecord ChequeRecord::fromJson(const Json& value) {

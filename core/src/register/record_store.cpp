@@ -8,9 +8,8 @@ namespace {
 
 // Why a stored register that is not a readable list was not used.
 std::string unusableRegister(const std::string& text) {
-  if (nestsDeeperThan(text)) return "the stored register nests too deeply";
-  if (!Json::accept(text)) return "the stored register is not valid JSON";
-  return "the stored register is not a list";
+  const std::string_view what = "the stored register";
+  return parseStoredJson(text).problem(what).value_or(std::string(what) + " is not a list");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "detail/exact_cents.hpp"
 #include "ledrimo/cheque/text_rules.hpp"
-#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/collation.hpp"
 #include "ledrimo/text/decimal.hpp"
 #include "ledrimo/text/unicode.hpp"
 
@@ -292,8 +292,9 @@ RecordCounts RegisterIndex::counts(std::string_view today) const {
 bool passesFilter(const Entry& entry, RecordFilter filter, std::string_view today) {
   switch (filter) {
     case RecordFilter::All: return true;
-    case RecordFilter::Due: return entry.status == RecordStatus::Saved && entry.date <= today;
-    case RecordFilter::Postdated: return entry.status == RecordStatus::Saved && entry.date > today;
+    case RecordFilter::Due: return entry.status == RecordStatus::Saved && isDue(entry.date, today);
+    case RecordFilter::Postdated:
+      return entry.status == RecordStatus::Saved && !isDue(entry.date, today);
     case RecordFilter::Printed: return entry.status == RecordStatus::Printed;
     case RecordFilter::Saved: return entry.status == RecordStatus::Saved;
   }

@@ -1,14 +1,14 @@
 #include "ledrimo/store/record_rows.hpp"
 
+#include "json_members.hpp"
 #include "ledrimo/json.hpp"
 #include "ledrimo/store/stored_json.hpp"
 
 namespace ledrimo {
 namespace {
 
-std::string textMember(const Json& record, const char* key) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string textMember(const Json& record, std::string_view key) {
+  return std::string(detail::textOf(detail::member(record, key)));
 }
 
 RecordRow rowFromParsed(int64_t position, std::string_view text, const Json& parsed) {
@@ -26,23 +26,24 @@ RecordRow rowFromParsed(int64_t position, std::string_view text, const Json& par
 }  // namespace
 
 RecordRow recordRowFor(int64_t position, std::string_view recordText) {
-  if (nestsDeeperThan(recordText)) return rowFromParsed(position, recordText, Json());
-  const Json parsed = Json::parse(recordText, nullptr, /*allow_exceptions=*/false);
-  return rowFromParsed(position, recordText, parsed);
+  static const Json kUnread;
+  const StoredJson read = parseStoredJson(recordText);
+  return rowFromParsed(position, recordText, read.value ? *read.value : kUnread);
 }
 
 std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyText,
                                                        std::string* problem) {
-  const auto fail = [problem](const char* why) -> std::optional<std::vector<RecordRow>> {
-    if (problem) *problem = why;
+  constexpr std::string_view kWhat = "the stored register";
+  const auto fail = [problem](std::string why) -> std::optional<std::vector<RecordRow>> {
+    if (problem) *problem = std::move(why);
     return std::nullopt;
   };
   const std::optional<std::vector<ListElement>> elements = jsonListElements(legacyText);
   if (!elements) {
-    if (nestsDeeperThan(legacyText, kMaxStoredNesting + 1))
-      return fail("the stored register nests too deeply");
-    return fail(Json::accept(legacyText) ? "the stored register is not a list"
-                                         : "the stored register is not valid JSON");
+    // The list itself is one level more than any element.
+    return fail(parseStoredJson(legacyText, kMaxStoredNesting + 1)
+                    .problem(kWhat)
+                    .value_or(std::string(kWhat) + " is not a list"));
   }
   std::vector<RecordRow> rows;
   rows.reserve(elements->size());
@@ -54,9 +55,9 @@ std::optional<std::vector<RecordRow>> legacyRecordRows(std::string_view legacyTe
       rows.push_back(rowFromParsed(position, element.text, Json()));
       continue;
     }
-    const Json parsed = Json::parse(element.text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return fail("the stored register is not valid JSON");
-    rows.push_back(rowFromParsed(position, element.text, parsed));
+    const StoredJson read = parseStoredJson(element.text);
+    if (!read.value) return fail(std::string(kWhat) + " is not valid JSON");
+    rows.push_back(rowFromParsed(position, element.text, *read.value));
   }
   return rows;
 }
@@ -147,23 +148,19 @@ std::string recordRowChangeText(const RecordRowChange& change) {
 }
 
 std::optional<RecordRowChange> parseRecordRowChange(std::string_view text) {
-  if (nestsDeeperThan(text, 8)) return std::nullopt;
-  const Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_object()) return std::nullopt;
+  const StoredJson read = parseStoredJson(text, 8);
+  if (!read.value || !read.value->is_object()) return std::nullopt;
+  const Json& parsed = *read.value;
   RecordRowChange change;
-  const auto flag = [&parsed](const char* key) {
-    const auto it = parsed.find(key);
-    return it != parsed.end() && it->is_boolean() && it->get<bool>();
-  };
-  change.replaceAll = flag("replaceAll");
-  change.dropLegacyKey = flag("dropLegacyKey");
-  if (const auto put = parsed.find("put"); put != parsed.end()) {
+  change.replaceAll = detail::flagOf(detail::member(parsed, "replaceAll")).value_or(false);
+  change.dropLegacyKey = detail::flagOf(detail::member(parsed, "dropLegacyKey")).value_or(false);
+  if (const Json* put = detail::member(parsed, "put")) {
     if (!put->is_array()) return std::nullopt;
     for (const Json& row : *put) {
       if (!row.is_object()) return std::nullopt;
-      const auto position = row.find("position");
-      const auto record = row.find("text");
-      if (position == row.end() || !position->is_number_integer() || record == row.end() ||
+      const Json* position = detail::member(row, "position");
+      const Json* record = detail::member(row, "text");
+      if (position == nullptr || !position->is_number_integer() || record == nullptr ||
           !record->is_string()) {
         return std::nullopt;
       }
@@ -176,7 +173,7 @@ std::optional<RecordRowChange> parseRecordRowChange(std::string_view text) {
       change.put.push_back(std::move(stored));
     }
   }
-  if (const auto removed = parsed.find("removed"); removed != parsed.end()) {
+  if (const Json* removed = detail::member(parsed, "removed")) {
     if (!removed->is_array()) return std::nullopt;
     for (const Json& position : *removed) {
       if (!position.is_number_integer()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "ledrimo/store/stored_json.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace ledrimo {
 namespace {
@@ -52,6 +53,28 @@ bool nestsDeeperThan(std::string_view jsonText, int limit) {
     if (scanner.step(c) > limit) return true;
   }
   return false;
+}
+
+std::optional<std::string> StoredJson::problem(std::string_view what) const {
+  switch (fault) {
+    case Fault::None: return std::nullopt;
+    case Fault::TooDeep: return std::string(what) + " nests too deeply";
+    case Fault::NotJson: return std::string(what) + " is not valid JSON";
+  }
+  return std::nullopt;
+}
+
+StoredJson parseStoredJson(std::string_view jsonText, int nestingLimit) {
+  if (nestsDeeperThan(jsonText, nestingLimit)) return {std::nullopt, StoredJson::Fault::TooDeep};
+  Json value = Json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return {std::nullopt, StoredJson::Fault::NotJson};
+  return {std::move(value), StoredJson::Fault::None};
+}
+
+StoredJson readStoredJson(const KeyValueStore& store, std::string_view key) {
+  const std::optional<std::string> text = store.get(key);
+  if (!text || text->empty()) return {};
+  return parseStoredJson(*text);
 }
 
 std::optional<std::vector<ListElement>> jsonListElements(std::string_view text) {

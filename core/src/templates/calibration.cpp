@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "../store/json_members.hpp"
 #include "editor_rules.hpp"
-#include "json_members.hpp"
 #include "ledrimo/store/stored_json.hpp"
 #include "ledrimo/templates/standard_leaf.hpp"
 
@@ -106,13 +106,10 @@ CalibrationSettings freshCalibration() {
 }
 
 Loaded<CalibrationSettings> loadCalibration(const KeyValueStore& store) {
-  const std::optional<std::string> text = store.get(kCalibrationKey);
-  if (!text || text->empty()) return {freshCalibration(), std::nullopt};
-  if (nestsDeeperThan(*text)) {
-    return freshBecause("the stored calibration nests too deeply");
-  }
-  const Json stored = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (stored.is_discarded()) return freshBecause("the stored calibration is not valid JSON");
+  const StoredJson read = readStoredJson(store, kCalibrationKey);
+  if (const auto problem = read.problem("the stored calibration")) return freshBecause(*problem);
+  if (!read.value) return {freshCalibration(), std::nullopt};
+  const Json& stored = *read.value;
   if (stored.is_null()) return freshBecause("the stored calibration is null");
   // A list or a single value holds no settings to keep.
   if (!stored.is_object()) return freshBecause("the stored calibration is not an object");

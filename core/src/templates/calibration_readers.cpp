@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/templates/calibration.hpp"
 
 namespace ledrimo {
@@ -8,9 +8,7 @@ namespace {
 
 // A value of the wrong kind counts as missing, as if the key were absent.
 std::optional<bool> flagOf(const CalibrationSettings& calibration, std::string_view key) {
-  const Json* value = detail::member(calibration, key);
-  if (value == nullptr || !value->is_boolean()) return std::nullopt;
-  return value->get<bool>();
+  return detail::flagOf(detail::member(calibration, key));
 }
 
 std::optional<double> numberOf(const CalibrationSettings& calibration, std::string_view key) {

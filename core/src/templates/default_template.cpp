@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
 #include "ledrimo/templates/standard_leaf.hpp"
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include "../store/json_members.hpp"
 #include "editor_rules.hpp"
-#include "json_members.hpp"
 #include "ledrimo/templates/template_edits.hpp"
 
 namespace ledrimo {

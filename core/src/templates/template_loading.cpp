@@ -3,37 +3,15 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
 #include "ledrimo/templates/standard_leaf.hpp"
+#include "ledrimo/text/collation.hpp"
 
 namespace ledrimo {
 namespace {
 
 constexpr std::string_view kCtsBackground = "/bank-templates/CTS.jpeg";
-
-// Lower case for matching against the bank rows. The rows hold only ASCII and
-// "ā", so only characters whose lower case lies there can change a match:
-// A-Z, "Ā" (U+0100) and the Kelvin sign (U+212A, whose lower case is "k").
-std::string lowerForMatching(std::string_view text) {
-  std::string lower;
-  lower.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= 'A' && c <= 'Z') {
-      lower += static_cast<char>(c - 'A' + 'a');
-    } else if (text.substr(i, 2) == "\u0100") {
-      lower += "\u0101";
-      ++i;
-    } else if (text.substr(i, 3) == "\u212A") {
-      lower += 'k';
-      i += 2;
-    } else {
-      lower += c;
-    }
-  }
-  return lower;
-}
 
 struct LoweredBankRow {
   std::string id;
@@ -46,8 +24,8 @@ const std::vector<LoweredBankRow>& loweredBankRows() {
   static const std::vector<LoweredBankRow> rows = [] {
     std::vector<LoweredBankRow> lowered;
     for (const BankTemplateEntry& row : bankTemplateEntries()) {
-      lowered.push_back({lowerForMatching(row.id), lowerForMatching(row.bankName),
-                         lowerForMatching(row.templateName), row.bgImageUrl});
+      lowered.push_back({lowerCaseText(row.id), lowerCaseText(row.bankName),
+                         lowerCaseText(row.templateName), row.bgImageUrl});
     }
     return lowered;
   }();
@@ -61,9 +39,9 @@ bool contains(std::string_view text, std::string_view part) {
 // The background of the first bank row that the entry names: its bank name
 // or name is part of the row's, or the row's id is part of its id.
 std::string_view matchingBankBackground(const Json& stored) {
-  const std::string bankName = lowerForMatching(detail::textOf(detail::member(stored, "bankName")));
-  const std::string name = lowerForMatching(detail::textOf(detail::member(stored, "name")));
-  const std::string id = lowerForMatching(detail::textOf(detail::member(stored, "id")));
+  const std::string bankName = lowerCaseText(detail::textOf(detail::member(stored, "bankName")));
+  const std::string name = lowerCaseText(detail::textOf(detail::member(stored, "name")));
+  const std::string id = lowerCaseText(detail::textOf(detail::member(stored, "id")));
   for (const LoweredBankRow& row : loweredBankRows()) {
     if ((!bankName.empty() && contains(row.bankName, bankName)) ||
         (!name.empty() && contains(row.templateName, name)) ||
@@ -200,15 +178,13 @@ std::optional<ChequeTemplate> loadStoredTemplate(const Json& stored) {
 }
 
 Loaded<TemplateList> loadTemplates(const KeyValueStore& store) {
-  const std::optional<std::string> text = store.get(kTemplatesKey);
-  // Nothing stored yet: the built-in list as it is.
-  if (!text || text->empty()) return {defaultTemplateList(), std::nullopt};
-  if (nestsDeeperThan(*text))
-    return defaultListBecause("the stored template list nests too deeply");
-  const Json stored = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (stored.is_discarded()) {
-    return defaultListBecause("the stored template list is not valid JSON");
+  const StoredJson read = readStoredJson(store, kTemplatesKey);
+  if (const auto problem = read.problem("the stored template list")) {
+    return defaultListBecause(*problem);
   }
+  // Nothing stored yet: the built-in list as it is.
+  if (!read.value) return {defaultTemplateList(), std::nullopt};
+  const Json& stored = *read.value;
   const auto list = storedList(stored);
   if (!list) return defaultListBecause("the stored template list is not a list");
   const auto& [entries, format] = *list;

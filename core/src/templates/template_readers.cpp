@@ -1,14 +1,12 @@
 #include <nlohmann/json.hpp>
 
-#include "json_members.hpp"
+#include "../store/json_members.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
 
 namespace ledrimo {
 
 std::string templateText(const ChequeTemplate& t, std::string_view key, std::string_view fallback) {
-  const Json* value = detail::member(t, key);
-  if (value == nullptr || !value->is_string()) return std::string(fallback);
-  return value->get_ref<const std::string&>();
+  return std::string(detail::givenTextOf(detail::member(t, key)).value_or(fallback));
 }
 
 std::optional<double> templateNumber(const ChequeTemplate& t, std::string_view key) {

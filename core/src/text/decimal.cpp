@@ -2,9 +2,47 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace ledrimo {
+namespace {
+
+std::string_view digitsFrom(std::string_view text, size_t& at) {
+  const size_t start = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  return text.substr(start, at - start);
+}
+
+// The text rewritten as "[-]digits[.digits][e[-]digits]" when it is wholly a
+// decimal number, so the stream below never meets a form it reads
+// differently between standard libraries (".5", "5."); nothing otherwise.
+std::optional<std::string> canonicalDecimal(std::string_view text) {
+  size_t at = 0;
+  std::string out;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '-') out += '-';
+    ++at;
+  }
+  const std::string_view whole = digitsFrom(text, at);
+  std::string_view fraction;
+  if (at < text.size() && text[at] == '.') fraction = digitsFrom(text, ++at);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  out += whole.empty() ? "0" : std::string(whole);
+  if (!fraction.empty()) out += "." + std::string(fraction);
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    out += 'e';
+    if (++at < text.size() && (text[at] == '+' || text[at] == '-')) out += text[at++];
+    const std::string_view exponent = digitsFrom(text, at);
+    if (exponent.empty()) return std::nullopt;
+    out += exponent;
+  }
+  if (at != text.size()) return std::nullopt;
+  return out;
+}
+
+}  // namespace
 
 std::string shortestDecimalText(double value) {
   if (std::isnan(value)) return "NaN";
@@ -52,6 +90,17 @@ std::string shortestDecimalText(double value) {
   result += whole;
   if (!fraction.empty()) result += "." + fraction;
   return result;
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+  const std::optional<std::string> canonical = canonicalDecimal(text);
+  if (!canonical) return std::nullopt;
+  std::istringstream in(*canonical);
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  if (in.fail() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace ledrimo

@@ -211,6 +211,11 @@ const ChequeRecord* findRecord(std::span<const ChequeRecord> records, std::strin
 // chequeType, date, payee, amount and amountInWords.
 ChequeData chequeFromRecord(const ChequeRecord& record);
 
+// A saved cheque falls due on its date: it is due when dated today or earlier,
+// post-dated after. YYYY-MM-DD texts compare in date order; a missing date
+// reads as empty text and is due.
+inline bool isDue(std::string_view date, std::string_view today) { return date <= today; }
+
 enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated };
 
 // The due state of a record on `today` (YYYY-MM-DD), with its label

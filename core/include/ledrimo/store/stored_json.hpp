@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ledrimo/json.hpp"
+#include "ledrimo/store/key_value_store.hpp"
+
 namespace ledrimo {
 
 // The outcome of reading a stored value: the value to use, and the reason
@@ -23,6 +26,26 @@ inline constexpr int kMaxStoredNesting = 256;
 // True when lists and objects in the JSON text nest deeper than `limit`: a
 // scan of the brackets outside strings, cheap enough for every stored key.
 bool nestsDeeperThan(std::string_view jsonText, int limit = kMaxStoredNesting);
+
+// Stored JSON text read into a value, every loader the same way: lists and
+// objects are counted before the text is parsed, so that text nesting deeper
+// than the limit is refused rather than read.
+struct StoredJson {
+  enum class Fault { None, TooDeep, NotJson };
+
+  std::optional<Json> value;  // nothing when no text is stored or it could not be read
+  Fault fault = Fault::None;
+
+  // The console's reason for a fault, naming the text: "the stored calibration
+  // nests too deeply", "the stored calibration is not valid JSON".
+  std::optional<std::string> problem(std::string_view what) const;
+};
+
+StoredJson parseStoredJson(std::string_view jsonText, int nestingLimit = kMaxStoredNesting);
+
+// The text stored under a key, parsed; an absent key or empty text gives no
+// value and no fault.
+StoredJson readStoredJson(const KeyValueStore& store, std::string_view key);
 
 // One element of a stored JSON list: its text and how deeply lists and
 // objects nest inside it (0 for a number or a text, 1 for a flat object).

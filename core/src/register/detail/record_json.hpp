@@ -39,10 +39,6 @@ std::optional<Member> memberNamed(std::string_view key);
 // they were read.
 inline constexpr uint64_t kLargestExactWhole = 9007199254740992ull;
 
-// Valid UTF-8 as nlohmann's writer checks it: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text);
-
 // A JSON string exactly as nlohmann's compact writer gives it: quotes,
 // backslashes and control characters escaped (\u00xx in lower case), every
 // other byte as it is, and text that is not UTF-8 with replacement characters.

@@ -1,63 +1,20 @@
-#include "ledrimo/register/collation.hpp"
+#include "ledrimo/text/collation.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "ledrimo/text/unicode.hpp"
+
 namespace ledrimo {
 namespace {
 
-// One character of UTF-8 text; a byte that starts no valid sequence stands
-// alone and is marked invalid.
-struct Decoded {
-  char32_t codePoint;
-  size_t length;
-  bool valid;
-};
-
-Decoded decodeAt(std::string_view text, size_t pos) {
-  const auto lead = static_cast<uint8_t>(text[pos]);
-  if (lead < 0x80) return {lead, 1, true};
-  size_t length = 0;
-  char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return {lead, 1, false};
-  }
-  if (pos + length > text.size()) return {lead, 1, false};
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<uint8_t>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return {lead, 1, false};
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  return {cp, length, true};
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// One character for collating and case: a character that is not valid UTF-8
+// is its first byte alone, the rest read on as characters of their own.
+Utf8Character characterAt(std::string_view text, size_t pos) {
+  const Utf8Character c = decodeUtf8At(text, pos);
+  return c.valid ? c : Utf8Character{c.codePoint, 1, false};
 }
 
 constexpr char32_t kCapitalIWithDot = 0x130;
@@ -95,6 +52,9 @@ char32_t lowerCodePoint(char32_t cp) {
   if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;
   if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;
   if (cp >= 0x1E00 && cp <= 0x1EFF) return lowerLatinExtendedAdditional(cp);
+  if (cp == 0x2126) return 0x3C9;                      // Ohm sign: ω
+  if (cp == 0x212A) return 'k';                        // Kelvin sign
+  if (cp == 0x212B) return 0xE5;                       // Angstrom sign: å
   if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 0x20;  // full-width A–Z
   return cp;
 }
@@ -126,12 +86,6 @@ constexpr std::string_view kLatinExtendedABases =
     "rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
 static_assert(kLatin1Bases.size() == 0x100 - 0xDF);
 static_assert(kLatinExtendedABases.size() == 0x180 - 0x100);
-
-bool isBlankCodePoint(char32_t cp) {
-  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-         cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
-}
 
 bool isCombiningMark(char32_t cp) { return cp >= 0x300 && cp <= 0x36F; }
 
@@ -178,7 +132,7 @@ uint32_t symbolWeight(char32_t cp) {
   return 0;
 }
 
-void addCharacter(Levels& levels, const Decoded& c) {
+void addCharacter(Levels& levels, const Utf8Character& c) {
   if (!c.valid) {
     addElement(levels, kOther + kInvalidByte + c.codePoint, 0, 0);
     return;
@@ -188,7 +142,7 @@ void addCharacter(Levels& levels, const Decoded& c) {
     levels.secondary.push_back(cp);  // an accent only: no letter of its own
     return;
   }
-  if (isBlankCodePoint(cp)) return addElement(levels, kBlank, 0, 0);
+  if (isWhiteSpace(cp)) return addElement(levels, kBlank, 0, 0);
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return addElement(levels, kControl, 0, 0);
   if (cp >= '0' && cp <= '9') return addElement(levels, kDigit + (cp - '0'), 0, 0);
   if (const uint32_t symbol = symbolWeight(cp)) return addElement(levels, symbol, 0, 0);
@@ -211,7 +165,7 @@ Levels levelsOf(std::string_view text) {
   Levels levels;
   levels.primary.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
-    const Decoded c = decodeAt(text, pos);
+    const Utf8Character c = characterAt(text, pos);
     addCharacter(levels, c);
     pos += c.length;
   }
@@ -261,7 +215,7 @@ void appendLowerCase(std::string& out, std::string_view text) {
       pos = end;
       continue;
     }
-    const Decoded c = decodeAt(text, pos);
+    const Utf8Character c = characterAt(text, pos);
     if (c.valid && c.codePoint == kCapitalIWithDot) {
       out += "i\xCC\x87";  // i and a combining dot above
     } else if (const char32_t lower = c.valid ? lowerCodePoint(c.codePoint) : c.codePoint;
@@ -281,7 +235,7 @@ std::string collationKey(std::string_view text) {
     std::array<char, 0x80> weights{};
     for (char32_t cp = 0; cp < 0x80; ++cp) {
       Levels levels;
-      addCharacter(levels, {cp, 1, true});
+      addCharacter(levels, Utf8Character{cp, 1, true});
       weights[cp] = static_cast<char>(levels.primary.front());
     }
     return weights;
@@ -297,7 +251,7 @@ std::string collationKey(std::string_view text) {
       ++pos;
       continue;
     }
-    const Decoded c = decodeAt(text, pos);
+    const Utf8Character c = characterAt(text, pos);
     levels.primary.clear();
     levels.secondary.clear();
     levels.tertiary.clear();

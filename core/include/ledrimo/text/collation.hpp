@@ -5,11 +5,12 @@
 
 namespace ledrimo {
 
-// The text in lower case, for searching. Covers ASCII, Latin-1, Latin
-// Extended-A, Latin Extended Additional, basic Greek and Cyrillic, and
-// full-width Latin letters; capitals of other scripts stay as they are (the
-// register's own scripts, Sinhala and Tamil, have no case). Σ always becomes
-// σ, never the final ς. Bytes that are not UTF-8 pass through unchanged.
+// The text in lower case, for searching and matching. Covers ASCII, Latin-1,
+// Latin Extended-A, Latin Extended Additional, basic Greek and Cyrillic, the
+// Ohm, Kelvin and Angstrom signs, and full-width Latin letters; capitals of
+// other scripts stay as they are (the register's own scripts, Sinhala and
+// Tamil, have no case). Σ always becomes σ, never the final ς. Bytes that are
+// not UTF-8 pass through unchanged.
 std::string lowerCaseText(std::string_view text);
 void appendLowerCase(std::string& out, std::string_view text);
 

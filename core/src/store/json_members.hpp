@@ -20,8 +20,14 @@ bool isGiven(const Json* value);
 // The number held by a member; nothing when absent, null or not a number.
 std::optional<double> numberOf(const Json* value);
 
+// The truth value held by a member; nothing when absent, null or not one.
+std::optional<bool> flagOf(const Json* value);
+
 // Text of a member; empty when absent or not a text.
 std::string_view textOf(const Json* value);
+
+// Text of a member; nothing when absent or not a text.
+std::optional<std::string_view> givenTextOf(const Json* value);
 
 // A number as the interface writes it: whole numbers as integers, so the
 // stored text reads "180" and not "180.0".

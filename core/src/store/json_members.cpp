@@ -27,8 +27,15 @@ std::optional<double> numberOf(const Json* value) {
   return value->get<double>();
 }
 
-std::string_view textOf(const Json* value) {
-  if (value == nullptr || !value->is_string()) return {};
+std::optional<bool> flagOf(const Json* value) {
+  if (value == nullptr || !value->is_boolean()) return std::nullopt;
+  return value->get<bool>();
+}
+
+std::string_view textOf(const Json* value) { return givenTextOf(value).value_or(""); }
+
+std::optional<std::string_view> givenTextOf(const Json* value) {
+  if (value == nullptr || !value->is_string()) return std::nullopt;
   return value->get_ref<const std::string&>();
 }
 
