@@ -25,7 +25,9 @@ using cli_testing::fileBytes;
 using cli_testing::Outcome;
 using cli_testing::runWith;
 
-size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+size_t lineCount(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 Json sampleChequeJson() { return chequeDataToJson(testing_support::sampleCheque()); }
 

@@ -13,9 +13,10 @@ LEDRIMO_PACKAGES=(
   fonts-liberation fonts-noto-core fonts-dejavu-core
 )
 
-# Further packages the tests need: a virtual display, WebDriver, a private
-# CUPS with the PDF printer, and PDF readers.
+# Further packages the tests need: the C++ layout check, a virtual display,
+# WebDriver, a private CUPS with the PDF printer, and PDF readers.
 LEDRIMO_TEST_PACKAGES=(
+  clang-format
   xvfb xauth dbus dbus-x11 webkit2gtk-driver
   cups cups-client cups-bsd printer-driver-cups-pdf
   poppler-utils qpdf chromium libharfbuzz-bin

@@ -355,8 +355,8 @@ TEST(ChequePdf, BreaksTheAmountInWordsIntoLinesThatFollowTheScale) {
     const double f = fontMm(11 * c.scale);
     std::vector<std::vector<PdfWord>> lines;
     for (size_t i = 0;; ++i) {
-      std::vector<PdfWord> line =
-          wordsWithTop(back.words, 31 + i * c.stepMm + kBoxTopBelowTopAnchor * f);
+      std::vector<PdfWord> line = wordsWithTop(
+          back.words, 31 + static_cast<double>(i) * c.stepMm + kBoxTopBelowTopAnchor * f);
       if (line.empty()) break;
       lines.push_back(std::move(line));
     }

@@ -128,7 +128,8 @@ std::vector<std::vector<PlacedGlyph>> embeddedRuns(const std::string& content,
       for (size_t i = 1; line[i] != ']';) {
         if (line[i] == '<') {
           const size_t close = line.find('>', i);
-          const uint32_t id = std::stoul(line.substr(i + 1, close - i - 1), nullptr, 16);
+          const auto id =
+              static_cast<uint32_t>(std::stoul(line.substr(i + 1, close - i - 1), nullptr, 16));
           runs.back().push_back({id, x, rise});
           x += widths.at(id);
           i = close + 1;
@@ -156,7 +157,7 @@ std::vector<PlacedGlyph> shapedByHarfBuzz(const std::string& fontPath, const std
   std::string item;
   while (std::getline(list, item, '|')) {
     // gid[@x,y]+advance
-    const uint32_t id = std::stoul(item);
+    const auto id = static_cast<uint32_t>(std::stoul(item));
     double dx = 0, dy = 0;
     const size_t atSign = item.find('@');
     if (atSign != std::string::npos) {
@@ -182,7 +183,7 @@ TEST(PrintScripts, SinhalaIsShapedAsHarfBuzzShapesIt) {
   std::string id, width;
   // "/W [id [width] id [width]]"
   while (w >> id >> width) {
-    widths[std::stoul(id)] = std::stod(width.substr(1));
+    widths[static_cast<uint32_t>(std::stoul(id))] = std::stod(width.substr(1));
     if (width.ends_with("]]")) break;
   }
   const std::vector<std::vector<PlacedGlyph>> drawn =

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ledrimo/result.hpp"
+#include "ledrimo/version.hpp"
 
 namespace ledrimo::host {
 
@@ -19,7 +20,7 @@ struct WindowSettings {
 // Settings built into the program, with the folders they name.
 struct AppSettings {
   std::string productName = "Ledrimo";
-  std::string version = "1.0.0";
+  std::string version = kVersion;
   std::string appId = "lk.ledrimo.Ledrimo";
   std::string entryDocument = "index.html";
   WindowSettings window;

@@ -1,6 +1,7 @@
 #include "app/automation.hpp"
 
 #include "bridge/bridge_guard.hpp"
+#include "ledrimo/version.hpp"
 
 namespace ledrimo::host {
 namespace {
@@ -12,7 +13,7 @@ WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer view) {
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, kAutomationName);
-  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(guardedCallback<&onCreateWebView>), view);

@@ -85,7 +85,7 @@ class PrivateCups : public ::testing::Test {
 
   std::string printDirect(PrintJob job) {
     const auto reply = awaitReply<Result<std::string>>(
-        [&](TextReply reply) { print_->printPdfDirect(std::move(job), std::move(reply)); });
+        [&](TextReply respond) { print_->printPdfDirect(std::move(job), std::move(respond)); });
     if (!reply) return "no reply";
     return *reply ? "ok: " + reply->value() : "error: " + reply->error();
   }

@@ -343,9 +343,9 @@ TEST_F(FakePrintSystem, PreviewWithoutAViewerSaysSo) {
 TEST_F(FakePrintSystem, RepliesArriveAfterTheServicesAreGone) {
   installLpstat("A\n");
   installLp("request id is A-1 (1 file(s))\n");
-  const auto reply = awaitReply<Result<std::string>>([&](TextReply reply) {
+  const auto reply = awaitReply<Result<std::string>>([&](TextReply respond) {
     auto print = services(files());
-    print->printPdfDirect({kPdf, nullopt, nullopt, nullopt}, std::move(reply));
+    print->printPdfDirect({kPdf, nullopt, nullopt, nullopt}, std::move(respond));
   });
   EXPECT_EQ("ok: Sent to printer: request id is A-1 (1 file(s))", outcome(reply));
   EXPECT_EQ(Lines({"-d", "A", files(kJobName)}), readLines(record("lp.args")));

@@ -85,7 +85,9 @@ TEST_F(SqliteStoreTest, DamagedFileFailsAtOpenAndCanBeMovedAsideForAFreshStart) 
   {
     auto store = open();
     for (int i = 0; i < 200; ++i) {
-      ASSERT_TRUE(store->set("key-" + std::to_string(i), std::string(1000, 'a' + i % 26)).ok());
+      ASSERT_TRUE(
+          store->set("key-" + std::to_string(i), std::string(1000, static_cast<char>('a' + i % 26)))
+              .ok());
     }
   }
   std::string whole;

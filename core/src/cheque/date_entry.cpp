@@ -72,7 +72,7 @@ DateEntry wholeDate(std::string_view text, std::string_view day, std::string_vie
 // Whether a YYYY-MM-DD text, exactly.
 bool isStoredDate(std::string_view date) {
   if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
-  for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+  for (const size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
     if (!isDigit(date[i])) return false;
   }
   return true;

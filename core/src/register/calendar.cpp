@@ -177,8 +177,9 @@ std::string longDate(std::string_view date) {
   }
   const unsigned weekday = weekdayFromMonday(
       daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
-  return std::string(kWeekdayNames[weekday]) + ", " + std::string(kMonthNames[month - 1]) + " " +
-         std::to_string(day) + ", " + std::to_string(year);
+  return std::string(kWeekdayNames[weekday]) + ", " +
+         std::string(kMonthNames[static_cast<size_t>(month - 1)]) + " " + std::to_string(day) +
+         ", " + std::to_string(year);
 }
 
 ShownMonth shownMonth(int64_t year, int month0) {

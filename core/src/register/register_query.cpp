@@ -217,7 +217,7 @@ bool RegisterIndex::fieldsContain(size_t position, std::string_view needle, int 
   const std::string_view texts = searchTexts_;
   size_t begin = searchBegin(position);
   for (int field = 0; field < fields; ++field) {
-    const size_t end = searchEnds_[position][field];
+    const size_t end = searchEnds_[position][static_cast<size_t>(field)];
     if (texts.substr(begin, end - begin).find(needle) != std::string_view::npos) return true;
     begin = end + 1;
   }
@@ -241,7 +241,7 @@ std::vector<bool> RegisterIndex::searchHits(std::string_view needle, SearchScope
     while (searchEnds_[position][Date] < at) ++position;
     // Past the last searched field, only the date is left: either way the
     // record is settled, so the scan moves on to the next one.
-    if (at < searchEnds_[position][fields - 1]) hits[position] = true;
+    if (at < searchEnds_[position][static_cast<size_t>(fields - 1)]) hits[position] = true;
     at = searchEnds_[position][Date] + 1;
     if (++position == size()) break;
   }

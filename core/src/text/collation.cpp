@@ -152,10 +152,12 @@ void addCharacter(Levels& levels, const Utf8Character& c) {
   const uint8_t upper = capital || lower != cp ? 1 : 0;
   const uint32_t accent = capital ? cp : (lower < 0x80 ? 0 : lower);
   const char code = baseLetterCode(lower);
-  if (code >= 'a' && code <= 'z') return addElement(levels, kLetter + (code - 'a'), accent, upper);
+  if (code >= 'a' && code <= 'z')
+    return addElement(levels, kLetter + static_cast<uint32_t>(code - 'a'), accent, upper);
   if (code == '5') return addElement(levels, kThorn, 0, upper);
   if (const std::string_view letters = expandedLetters(code); !letters.empty()) {
-    for (const char letter : letters) addElement(levels, kLetter + (letter - 'a'), accent, upper);
+    for (const char letter : letters)
+      addElement(levels, kLetter + static_cast<uint32_t>(letter - 'a'), accent, upper);
     return;
   }
   addElement(levels, kOther + lower, 0, upper);

@@ -110,7 +110,7 @@ describe('print files through the WebAssembly core', () => {
       ['not crossed', { chequeType: 'not_crossed' }, { words: false, strokes: false, texts: [], absent: [] }],
       ['no amount', { amount: null }, { words: true, strokes: true, texts: ['Seventy Five'], absent: ['75.00'] }],
       ['payee not a text', { payee: 12 }, { words: true, strokes: true, texts: ['75.00'], absent: ['Alpha', '** 12 **'] }],
-      ['no date', { date: undefined }, { words: true, strokes: true, texts: ['Alpha Stores'], absent: ['\(7\) Tj'] }],
+      ['no date', { date: undefined }, { words: true, strokes: true, texts: ['Alpha Stores'], absent: ['(7) Tj'] }],
     ];
     for (const [name, change, expected] of cases) {
       const result = core.renderChequePdf({ ...base, ...change } as typeof base, activeTemplate, calibration);
