@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ledrimo/text/collation.hpp"
 #include "ledrimo/state/app_state.hpp"
+#include "ledrimo/text/collation.hpp"
 #include "register_fixtures.hpp"
 
 namespace ledrimo {
