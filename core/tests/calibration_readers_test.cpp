@@ -14,7 +14,7 @@ CalibrationSettings freshWith(std::string_view changes) {
   return calibration;
 }
 
-TEST(PreviewPlacement, CarriesTheFlagsWithTheirDefaults) {
+TEST(PreviewFlags, CarriesTheFlagsWithTheirDefaults) {
   struct Case {
     std::string name;
     CalibrationSettings calibration;
@@ -34,7 +34,7 @@ TEST(PreviewPlacement, CarriesTheFlagsWithTheirDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PreviewPlacement p = previewPlacement(c.calibration, defaultTemplate());
+    const PreviewFlags p = previewFlags(c.calibration);
     EXPECT_EQ(c.fontSizeScale, p.fontSizeScale);
     EXPECT_EQ(c.addStarProtection, p.addStarProtection);
     EXPECT_EQ(c.skipPreprintedYear, p.skipPreprintedYear);

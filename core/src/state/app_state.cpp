@@ -246,9 +246,7 @@ bool AppState::canPrint() const {
 
 bool AppState::canDeleteTemplate() const { return templates_.size() > 1; }
 
-PreviewPlacement AppState::preview() const {
-  return previewPlacement(calibration_, activeTemplate());
-}
+PreviewFlags AppState::preview() const { return previewFlags(calibration_); }
 
 bool AppState::hasUnsavedChanges() const {
   return !sameFormContent(currentCheque_, formAsLastKept_, isManualWords_);
@@ -709,7 +707,7 @@ Json formReplacementJson(const std::optional<FormReplacement>& pending, const Re
   return nullptr;
 }
 
-Json previewJson(const PreviewPlacement& p) {
+Json previewJson(const PreviewFlags& p) {
   return Json{{"fontSizeScale", p.fontSizeScale},
               {"addStarProtection", p.addStarProtection},
               {"skipPreprintedYear", p.skipPreprintedYear}};

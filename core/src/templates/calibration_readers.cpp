@@ -17,13 +17,12 @@ std::optional<double> numberOf(const CalibrationSettings& calibration, std::stri
 
 }  // namespace
 
-PreviewPlacement previewPlacement(const CalibrationSettings& calibration,
-                                  const ChequeTemplate& /*activeTemplate*/) {
-  PreviewPlacement placement;
-  placement.fontSizeScale = numberOf(calibration, "fontSizeScale").value_or(1);
-  placement.addStarProtection = addStarProtectionOf(calibration);
-  placement.skipPreprintedYear = skipPreprintedYearOf(calibration);
-  return placement;
+PreviewFlags previewFlags(const CalibrationSettings& calibration) {
+  PreviewFlags flags;
+  flags.fontSizeScale = numberOf(calibration, "fontSizeScale").value_or(1);
+  flags.addStarProtection = addStarProtectionOf(calibration);
+  flags.skipPreprintedYear = skipPreprintedYearOf(calibration);
+  return flags;
 }
 
 NumberingScale numberingScaleOf(const CalibrationSettings& calibration) {

@@ -226,7 +226,7 @@ export interface DayRecords {
 }
 
 /** The calibration's flags as the main window shows them (positions come from the cheque's layout). */
-export interface PreviewPlacement {
+export interface PreviewFlags {
   fontSizeScale: number;
   addStarProtection: boolean;
   skipPreprintedYear: boolean;
@@ -264,7 +264,7 @@ export interface AppSnapshot {
   canDeleteTemplate: boolean;
   /** While the register's rows are still being read after the first draw. */
   recordsLoading: boolean;
-  preview: PreviewPlacement;
+  preview: PreviewFlags;
 }
 
 export interface FormReplacement {

@@ -98,7 +98,7 @@ class AppState {
   bool canPrint() const;
   // The last template stays: deleting it is refused.
   bool canDeleteTemplate() const;
-  PreviewPlacement preview() const;
+  PreviewFlags preview() const;
   // Whether the form differs from the cheque last loaded, saved, printed or
   // started there (crossing, date, number, payee, amount, and the words while
   // typed by hand). Changing the template is not a change of the form.

@@ -43,13 +43,12 @@ std::string calibrationText(const CalibrationSettings& calibration);
 // draws the fields comes from the cheque's layout (the PDF's own), not from
 // the calibration's stored screen positions, which are kept, loaded and
 // written only so that stored data stays as it was.
-struct PreviewPlacement {
+struct PreviewFlags {
   double fontSizeScale = 1;
   bool addStarProtection = true;
   bool skipPreprintedYear = true;
 };
-PreviewPlacement previewPlacement(const CalibrationSettings& calibration,
-                                  const ChequeTemplate& activeTemplate);
+PreviewFlags previewFlags(const CalibrationSettings& calibration);
 
 // Typed readers with the readers' defaults (missing or of the wrong kind).
 NumberingScale numberingScaleOf(const CalibrationSettings& calibration);
