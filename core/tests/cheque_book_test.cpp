@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,16 @@ TEST(ChequeBookTest, NewBookKeepsLeadingZerosAndTrimsItsAccount) {
   EXPECT_EQ(book.value().accountName, "Perera Traders");
   EXPECT_EQ(book.value().accountNumber, std::nullopt);
   EXPECT_EQ(book.value().leafCount(), 50u);
+}
+
+TEST(ChequeBookTest, AFreshBookIdNeverNamesAListedBook) {
+  const std::chrono::system_clock::time_point now{std::chrono::milliseconds(1741000000000)};
+  std::vector<ChequeBook> books = {bookOf("0001", "0010")};
+  EXPECT_EQ(freeBookId(books, now), "book-1741000000000");
+  books[0].id = "book-1741000000000";
+  books.push_back(bookOf("0011", "0020"));
+  books[1].id = "book-1741000000001";
+  EXPECT_EQ(freeBookId(books, now), "book-1741000000002");
 }
 
 TEST(ChequeBookTest, NewBookMayNotOverlapAnotherOfTheSameTemplate) {

@@ -30,6 +30,8 @@ TEST(LeafAuditTest, EveryLeafIsAccountedForWithGapsMissing) {
       record("rec-4").chequeNumber("105").status("cleared").payee("Kamala"),
       record("rec-5").chequeNumber("0106").status("printed").bankName("x"),
       record("rec-6").chequeNumber("0107").status("saved"),
+      // An older record on a leaf a newer one used: the newest is shown.
+      record("rec-0").chequeNumber("0101").status("cleared"),
   };
   const std::vector<AuditedLeaf> leaves = auditLeaves(book0101To0108(), records);
   std::vector<std::string> rows;

@@ -185,6 +185,19 @@ Result<ChequeBook> validateNewBook(const NewBook& entry, std::span<const ChequeB
   return book;
 }
 
+std::string freeBookId(std::span<const ChequeBook> books,
+                       std::chrono::system_clock::time_point now) {
+  int64_t ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const auto taken = [books](const std::string& id) {
+    return std::any_of(books.begin(), books.end(),
+                       [&id](const ChequeBook& book) { return book.id == id; });
+  };
+  std::string id = "book-" + std::to_string(ms);
+  while (taken(id)) id = "book-" + std::to_string(++ms);
+  return id;
+}
+
 BookList withBook(BookList books, ChequeBook book) {
   books.push_back(std::move(book));
   return books;

@@ -62,6 +62,7 @@ std::vector<AuditedLeaf> auditLeaves(const ChequeBook& book,
     const std::optional<uint64_t> index = leafIndexOf(book, record);
     if (!index) continue;
     AuditedLeaf& leaf = leaves[static_cast<size_t>(*index)];
+    if (leaf.outcome != LeafOutcome::Unused) continue;
     leaf.outcome = outcomeOf(use);
     leaf.recordId = std::string(record.id());
     leaf.payee = std::string(record.payee());

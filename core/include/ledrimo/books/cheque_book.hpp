@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -86,6 +87,11 @@ struct NewBook {
 // trimmed; `id` is the new book's id.
 Result<ChequeBook> validateNewBook(const NewBook& entry, std::span<const ChequeBook> books,
                                    std::string id);
+
+// "book-{ms}", moved on to the next free millisecond when a listed book has
+// that id already.
+std::string freeBookId(std::span<const ChequeBook> books,
+                       std::chrono::system_clock::time_point now);
 
 // The list with the book added at the end.
 BookList withBook(BookList books, ChequeBook book);

@@ -18,8 +18,8 @@ std::string_view leafOutcomeText(LeafOutcome outcome);  // "printed", "missing",
 struct AuditedLeaf {
   std::string number;  // as printed on the leaf, "000101"
   LeafOutcome outcome = LeafOutcome::Unused;
-  // The record that used the leaf (the last one in the list when several
-  // did); empty for an unused or missing leaf.
+  // The record that used the leaf (the first in the list, the newest, when
+  // several did); empty for an unused or missing leaf.
   std::string recordId;
   std::string payee;
   std::string date;
