@@ -142,9 +142,10 @@ TEST(ChequeBookTest, StoredTextThatCannotBeReadGivesNoBooksAndTheReason) {
       {std::nullopt, std::nullopt},
       {"", std::nullopt},
       {"null", std::nullopt},
-      {"[", "the stored cheque books is not valid JSON"},
-      {R"({"id":"b1"})", "the stored cheque books are not a list"},
-      {std::string(300, '[') + std::string(300, ']'), "the stored cheque books nests too deeply"},
+      {"[", "the stored cheque book list is not valid JSON"},
+      {R"({"id":"b1"})", "the stored cheque book list is not a JSON list"},
+      {std::string(300, '[') + std::string(300, ']'),
+       "the stored cheque book list nests too deeply"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(absent)").substr(0, 20));

@@ -120,9 +120,10 @@ ChequeBook ChequeBook::fromJson(const Json& value) {
 
 Loaded<BookList> loadChequeBooks(const KeyValueStore& store) {
   const StoredJson read = readStoredJson(store, kChequeBooksKey);
-  if (read.fault != StoredJson::Fault::None) return {{}, read.problem("the stored cheque books")};
+  if (read.fault != StoredJson::Fault::None)
+    return {{}, read.problem("the stored cheque book list")};
   if (!read.value || read.value->is_null()) return {};
-  if (!read.value->is_array()) return {{}, "the stored cheque books are not a list"};
+  if (!read.value->is_array()) return {{}, "the stored cheque book list is not a JSON list"};
   Loaded<BookList> books;
   books.value.reserve(read.value->size());
   for (const Json& element : *read.value) books.value.push_back(ChequeBook::fromJson(element));
