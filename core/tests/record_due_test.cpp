@@ -214,5 +214,68 @@ TEST(CountRecords, SavedRecordBecomesDueOnItsDate) {
   EXPECT_EQ(0u, countRecords(records, "2026-04-30").postdated);
 }
 
+struct StaleCase {
+  std::string_view date;
+  std::optional<std::string> staleFrom;  // the first stale day
+};
+
+TEST(StaleCheque, StaleTheDayAfterSixCalendarMonths) {
+  const StaleCase cases[] = {
+      {"2026-01-15", "2026-07-16"},
+      {"2025-10-10", "2026-04-11"},  // across the year's end
+      {"2025-12-31", "2026-07-01"},  // 30 June is the last payable day
+      {"2026-08-31", "2027-03-01"},  // clamped to 28 February
+      {"2027-08-31", "2028-03-01"},  // clamped to 29 February of a leap year
+      {"2027-08-30", "2028-03-01"},
+      {"2027-08-29", "2028-03-01"},  // 29 February itself is the last day
+      {"2026-08-28", "2027-03-01"},
+      {"2025-02-28", "2025-08-29"},  // the day is kept: 28 August, not the month's end
+      {"2024-02-29", "2024-08-30"},
+      {"2026-03-31", "2026-10-01"},  // 30 September
+      {"2026-05-31", "2026-12-01"},  // 30 November
+      {"2099-12-31", "2100-07-01"},
+      // Stored dates that are not real ones are read as far as they go.
+      {"2026-02-30", "2026-08-29"},
+      {"2026", "2026-07-02"},
+      {"", std::nullopt},
+      {"soon", std::nullopt},
+  };
+  for (const StaleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.date));
+    EXPECT_EQ(c.staleFrom, staleFrom(c.date));
+  }
+}
+
+TEST(StaleCheque, OnlyPrintedChequesGoStaleFromTheirFirstStaleDay) {
+  struct Case {
+    const char* status;
+    const char* date;
+    std::string_view today;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"printed", "2026-08-31", "2027-02-28", false},  // the last payable day
+      {"printed", "2026-08-31", "2027-03-01", true},
+      {"printed", "2027-08-31", "2028-02-29", false},
+      {"printed", "2027-08-31", "2028-03-01", true},
+      {"printed", "2025-02-28", "2025-08-28", false},
+      {"printed", "2025-02-28", "2025-08-29", true},
+      {"printed", "2026-01-15", "2030-01-01", true},
+      {"printed", "2026-01-15", "2026-01-14", false},  // post-dated, not yet due
+      {"printed", "", "2030-01-01", false},
+      // A cleared, cancelled or saved cheque was paid, withdrawn or never issued.
+      {"cleared", "2025-01-01", "2026-03-05", false},
+      {"cancelled", "2025-01-01", "2026-03-05", false},
+      {"saved", "2025-01-01", "2026-03-05", false},
+      {"Printed", "2025-01-01", "2026-03-05", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.date + " on " + std::string(c.today));
+    const ChequeRecord r = record(c.status, c.date);
+    EXPECT_EQ(c.stale, isStale(r, c.today));
+    EXPECT_EQ(c.stale, isStale(r.status(), r.date(), c.today));
+  }
+}
+
 }  // namespace
 }  // namespace ledrimo

@@ -153,9 +153,12 @@ DayRecords recordsOnDate(const RegisterIndex& index, std::string_view date) {
 
 StatusPill calendarPill(const ChequeRecord& record, std::string_view today) {
   switch (record.status().value_or(RecordStatus::Saved)) {
-    case RecordStatus::Printed: return {"Printed", "blue"};
+    case RecordStatus::Printed:
+      if (isStale(record, today)) return {"Stale", "orange"};
+      return {"Printed", "blue"};
     case RecordStatus::Cleared: return {"Cleared", "green"};
     case RecordStatus::Cancelled: return {"Cancelled", "grey"};
+    case RecordStatus::Spoiled: return {"Spoiled", "rose"};
     case RecordStatus::Saved: break;
   }
   if (isDue(record.date(), today)) return {"Due Today", "amber"};
