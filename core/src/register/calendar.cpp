@@ -47,9 +47,10 @@ std::string cellTotalText(double total) {
 
 void countInCell(CalendarCell& cell, const RegisterIndex::Entry& entry, std::string_view today) {
   ++cell.count;
-  cell.total += entry.amount;
+  if (entry.status != RecordStatus::Spoiled) cell.total += entry.amount;
   if (entry.status == RecordStatus::Printed) {
     ++cell.markers.printed;
+    if (isStale(entry.status, entry.date, today)) ++cell.markers.stale;
   } else if (entry.status == RecordStatus::Saved) {
     ++(isDue(entry.date, today) ? cell.markers.due : cell.markers.postdated);
   }
@@ -57,11 +58,16 @@ void countInCell(CalendarCell& cell, const RegisterIndex::Entry& entry, std::str
 
 void countInFigures(MonthFigures& figures, const RegisterIndex::Entry& entry,
                     std::string_view today) {
+  if (entry.status == RecordStatus::Spoiled) {
+    ++figures.spoiled;
+    return;
+  }
   ++figures.monthCount;
   figures.monthTotal += entry.amount;
   if (entry.status == RecordStatus::Printed) {
     ++figures.printedCount;
     figures.printedTotal += entry.amount;
+    if (isStale(entry.status, entry.date, today)) ++figures.stale;
   } else if (entry.status == RecordStatus::Saved) {
     ++(isDue(entry.date, today) ? figures.due : figures.postdated);
   }
@@ -146,7 +152,7 @@ DayRecords recordsOnDate(const RegisterIndex& index, std::string_view date) {
     const RegisterIndex::Entry& entry = index.entry(position);
     if (entry.date != date) continue;
     day.positions.push_back(position);
-    day.total += entry.amount;
+    if (entry.status != RecordStatus::Spoiled) day.total += entry.amount;
   }
   return day;
 }

@@ -103,7 +103,11 @@ RecordDue recordDueState(const ChequeRecord& record, std::string_view today) {
   const std::optional<RecordStatus> status = record.status();
   if (status == RecordStatus::Cleared) return due(DueState::Cleared, "Cleared", "green");
   if (status == RecordStatus::Cancelled) return due(DueState::Cancelled, "Cancelled", "grey");
-  if (status == RecordStatus::Printed) return due(DueState::Printed, "Printed", "blue");
+  if (status == RecordStatus::Spoiled) return due(DueState::Spoiled, "Spoiled", "rose");
+  if (status == RecordStatus::Printed) {
+    if (isStale(status, record.date(), today)) return due(DueState::Stale, "Stale", "orange");
+    return due(DueState::Printed, "Printed", "blue");
+  }
 
   const std::string_view date = record.date();
   if (!isDue(date, today)) {
@@ -119,6 +123,9 @@ void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::
   ++counts.total;
   if (status == RecordStatus::Printed) {
     ++counts.printed;
+    if (isStale(status, date, today)) ++counts.stale;
+  } else if (status == RecordStatus::Spoiled) {
+    ++counts.spoiled;
   } else if (status == RecordStatus::Saved) {
     ++counts.saved;
     ++(isDue(date, today) ? counts.due : counts.postdated);

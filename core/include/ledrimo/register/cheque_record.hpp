@@ -253,10 +253,11 @@ std::optional<std::string> staleFrom(std::string_view date);
 bool isStale(std::optional<RecordStatus> status, std::string_view date, std::string_view today);
 bool isStale(const ChequeRecord& record, std::string_view today);
 
-enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated };
+enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated, Stale, Spoiled };
 
 // The due state of a record on `today` (YYYY-MM-DD), with its label
-// ("Post-Dated (3d)") and colour name (green, grey, blue, amber, red, indigo).
+// ("Post-Dated (3d)") and colour name (green, grey, blue, amber, red, indigo;
+// orange for a stale printed cheque, rose for a spoiled leaf).
 // Days are whole calendar days, at least 1; a date that is not a real date is
 // read as far as it goes (month and day brought into range, missing ones 1),
 // and one without a leading year counts as 1 day ahead.
@@ -274,6 +275,8 @@ struct RecordCounts {
   size_t printed = 0;
   size_t saved = 0;
   size_t total = 0;
+  size_t stale = 0;    // printed and stale on today (also counted as printed)
+  size_t spoiled = 0;  // spoiled leaves, counted in no amount
 };
 RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today);
 
