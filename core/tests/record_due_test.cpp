@@ -49,6 +49,12 @@ TEST(RecordDueState, FollowsStatusThenDate) {
       {record("cancelled", "2026-03-05"), DueState::Cancelled, "Cancelled", "grey", 0},
       {record("printed", "2026-04-01"), DueState::Printed, "Printed", "blue", 0},
       {record("printed", ""), DueState::Printed, "Printed", "blue", 0},
+      {record("spoiled", "2026-03-05"), DueState::Spoiled, "Spoiled", "rose", 0},
+      {record("spoiled", "2020-01-01"), DueState::Spoiled, "Spoiled", "rose", 0},
+      // A printed cheque dated 2025-09-05 could be paid until 2026-03-05.
+      {record("printed", "2025-09-05"), DueState::Printed, "Printed", "blue", 0},
+      {record("printed", "2025-09-04"), DueState::Stale, "Stale", "orange", 0},
+      {record("cleared", "2025-01-04"), DueState::Cleared, "Cleared", "green", 0},
       // Any other status is read as saved.
       {record("draft", "2026-03-05"), DueState::Today, "Due Today", "amber", 0},
       {record("Cleared", "2026-03-01"), DueState::Overdue, "Overdue", "red", 0},
@@ -203,6 +209,25 @@ TEST(CountRecords, CountsByStatusAndDate) {
 
   const RecordCounts none = countRecords({}, kToday);
   EXPECT_EQ(0u, none.due + none.postdated + none.printed + none.saved + none.total);
+}
+
+TEST(CountRecords, CountsStaleAmongPrintedAndSpoiledApart) {
+  const RecordList records = {
+      record("printed", "2025-09-04"),  // stale
+      record("printed", "2025-09-05"),  // its last payable day
+      record("printed", "2024-01-01"),  // stale
+      record("cleared", "2024-01-01"), record("spoiled", "2026-03-05"),
+      record("spoiled", "2024-01-01"), record("saved", "2024-01-01"),
+  };
+  const RecordCounts counts = countRecords(records, kToday);
+  EXPECT_EQ(3u, counts.printed);
+  EXPECT_EQ(2u, counts.stale);
+  EXPECT_EQ(2u, counts.spoiled);
+  EXPECT_EQ(1u, counts.saved);
+  EXPECT_EQ(1u, counts.due);
+  EXPECT_EQ(7u, counts.total);
+  // The day after, the second cheque is stale too.
+  EXPECT_EQ(3u, countRecords(records, "2026-03-06").stale);
 }
 
 TEST(CountRecords, SavedRecordBecomesDueOnItsDate) {
