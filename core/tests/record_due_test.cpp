@@ -2,9 +2,12 @@
 
 #include "time_zone.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "ledrimo/register/cheque_record.hpp"
 #include "register_fixtures.hpp"
@@ -299,6 +302,39 @@ TEST(StaleCheque, OnlyPrintedChequesGoStaleFromTheirFirstStaleDay) {
     const ChequeRecord r = record(c.status, c.date);
     EXPECT_EQ(c.stale, isStale(r, c.today));
     EXPECT_EQ(c.stale, isStale(r.status(), r.date(), c.today));
+  }
+}
+
+TEST(StaleCheque, StaleBeforeAgreesWithTheRuleOnEveryDate) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"2026-03-05", "2025-09-05"}, {"2026-08-31", "2026-03-01"}, {"2028-08-31", "2028-03-01"},
+      {"2028-08-29", "2028-02-29"}, {"2027-08-29", "2027-03-01"}, {"2026-01-01", "2025-07-01"},
+      {"2026-06-30", "2025-12-30"}, {"2026-03-31", "2025-10-01"},
+  };
+  for (const auto& [today, first] : cases) EXPECT_EQ(first, staleBefore(today)) << today;
+  EXPECT_EQ(std::nullopt, staleBefore(""));
+
+  // Every date of four years against every month's ends and middles as today.
+  std::vector<std::string> dates;
+  for (int year = 2025; year <= 2028; ++year) {
+    const unsigned lengths[] = {31, year == 2028 ? 29u : 28u, 31, 30, 31, 30, 31, 31, 30, 31, 30,
+                                31};
+    for (unsigned month = 1; month <= 12; ++month) {
+      for (unsigned day = 1; day <= lengths[month - 1]; ++day) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, day);
+        dates.emplace_back(text);
+      }
+    }
+  }
+  ASSERT_EQ(365u * 4 + 1, dates.size());
+  for (const std::string& today : dates) {
+    if (today.substr(8) != "01" && today.substr(8) != "15" && today.substr(8) < "28") continue;
+    const std::string first = staleBefore(today).value();
+    for (const std::string& date : dates) {
+      ASSERT_EQ(isStale(RecordStatus::Printed, date, today), date < first)
+          << date << " on " << today;
+    }
   }
 }
 

@@ -95,6 +95,21 @@ bool isStale(std::optional<RecordStatus> status, std::string_view date, std::str
   return lastPayable && now && *now > *lastPayable;
 }
 
+std::optional<std::string> staleBefore(std::string_view today) {
+  const std::optional<int64_t> now = dayNumber(today);
+  if (!now) return std::nullopt;
+  const detail::CivilDate to = detail::civilFromDays(*now);
+  const auto monthsBack = static_cast<int64_t>(to.month) - 1 - 6;
+  const int64_t year = to.year + detail::floorDiv(monthsBack, 12);
+  const auto month = static_cast<unsigned>(monthsBack - detail::floorDiv(monthsBack, 12) * 12 + 1);
+  // Six months back from 31 August is no day of February: every February date
+  // runs to the 28th or 29th, short of today, so the first payable date is 1 March.
+  if (to.day > daysInMonth(year, month)) {
+    return dateText(daysFromCivil(year, month, daysInMonth(year, month)) + 1);
+  }
+  return dateText(daysFromCivil(year, month, to.day));
+}
+
 bool isStale(const ChequeRecord& record, std::string_view today) {
   return isStale(record.status(), record.date(), today);
 }

@@ -252,6 +252,11 @@ std::optional<std::string> staleFrom(std::string_view date);
 // only printed ones are.
 bool isStale(std::optional<RecordStatus> status, std::string_view date, std::string_view today);
 bool isStale(const ChequeRecord& record, std::string_view today);
+// The first cheque date that is not yet stale on `today`: a printed cheque
+// with a real YYYY-MM-DD date is stale exactly when its date text is less, so
+// that a stored index can count stale cheques with one text comparison.
+// Nothing when today is not a date.
+std::optional<std::string> staleBefore(std::string_view today);
 
 enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated, Stale, Spoiled };
 
