@@ -402,9 +402,10 @@ TEST(WithRecordSpoiled, KeepsTheReasonAfterTheWrittenMembers) {
   // Spoiled again: the new reason in the old one's place.
   const RecordList again = withRecordSpoiled(spoiled, "rec-1", "Misprinted");
   EXPECT_EQ("Misprinted", again[0].spoiledReason());
-  EXPECT_EQ(dump(spoiled[0]).size() - std::string_view("Jammed \\\"in\\\" the tray").size() +
-                std::string_view("Misprinted").size(),
-            dump(again[0]).size());
+  std::string replaced = dump(spoiled[0]);
+  const std::string_view firstReason = R"(Jammed \"in\" the tray)";
+  replaced.replace(replaced.find(firstReason), firstReason.size(), "Misprinted");
+  EXPECT_EQ(replaced, dump(again[0]));
 
   // A later status change keeps the reason as history; the stored text reads back whole.
   const RecordList cleared = withRecordStatus(again, "rec-1", RecordStatus::Cleared);
