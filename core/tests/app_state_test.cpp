@@ -195,6 +195,26 @@ TEST_F(AppStateTest, ARecordNestedTooDeeplyIsSetAsideAndTheOthersLoad) {
   EXPECT_EQ(deepMember, store.inner.recordRows()[1].text);
 }
 
+TEST_F(AppStateTest, ASpoiledLeafKeepsItsReasonAcrossARestartAndLeavesTheCounts) {
+  (void)store.inner.set(
+      kRecordsKey,
+      R"([{"id":"rec-1","payee":"A","status":"printed","date":"2026-03-01","amount":500},)"
+      R"({"id":"rec-2","payee":"B","status":"saved","date":"2026-03-01","amount":700}])");
+  AppState state = start();
+  state.onSpoilRecord("rec-1", "Jammed in the printer");
+  EXPECT_EQ(RecordStatus::Spoiled, state.records()[0].status());
+  EXPECT_EQ("Jammed in the printer", state.records()[0].spoiledReason());
+  EXPECT_EQ(RecordStatus::Saved, state.records()[1].status());
+
+  AppState restarted = start();
+  ASSERT_EQ(2u, restarted.records().size());
+  EXPECT_EQ("Jammed in the printer", restarted.records()[0].spoiledReason());
+  const RecordCounts counts = countRecords(restarted.records(), "2026-03-05");
+  EXPECT_EQ(0u, counts.printed);
+  EXPECT_EQ(1u, counts.spoiled);
+  EXPECT_EQ(1u, counts.due);
+}
+
 TEST_F(AppStateTest, LegacyAndUnknownActiveIds) {
   (void)store.inner.set(kActiveTemplateKey, "standard-1-3-a4");
   EXPECT_EQ("sri-lanka-cts-standard", start().activeTemplateId());

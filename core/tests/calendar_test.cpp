@@ -133,6 +133,48 @@ TEST(CalendarMonth, MarksEachDayByItsCheques) {
   EXPECT_FALSE(cellOf(month, "2025-03-10").isSelected);
 }
 
+TEST(CalendarMonth, MarksStaleChequesAndLeavesSpoiledLeavesOutOfTotals) {
+  // On 2025-03-10 a cheque dated 2024-09-10 can still be paid; one dated 2024-09-09 cannot.
+  const RecordList records = {
+      record("payable").status("printed").date("2024-09-10").amount(1000),
+      record("stale").status("printed").date("2024-09-09").amount(2000),
+      record("spoiled").status("spoiled").date("2024-09-09").amount(4000),
+      record("cleared").status("cleared").date("2024-09-09").amount(8000),
+      record("spoiled-only").status("spoiled").date("2024-09-20").amount(16000),
+  };
+  CalendarQuery query = marchQuery();
+  query.year = 2024;
+  query.month0 = 8;
+  const RegisterIndex index(records);
+  const CalendarMonth month = calendarMonth(index, query);
+
+  const CalendarCell& staleDay = cellOf(month, "2024-09-09");
+  EXPECT_EQ(3u, staleDay.count);  // the spoiled leaf is listed, not summed
+  EXPECT_DOUBLE_EQ(10000, staleDay.total);
+  EXPECT_EQ(1u, staleDay.markers.printed);
+  EXPECT_EQ(1u, staleDay.markers.stale);
+  EXPECT_EQ(0u, cellOf(month, "2024-09-10").markers.stale);
+  EXPECT_EQ(1u, cellOf(month, "2024-09-10").markers.printed);
+  const CalendarCell& spoiledDay = cellOf(month, "2024-09-20");
+  EXPECT_EQ(1u, spoiledDay.count);
+  EXPECT_EQ(0, spoiledDay.total);
+  EXPECT_EQ("", spoiledDay.totalText);
+
+  EXPECT_DOUBLE_EQ(11000, month.figures.monthTotal);
+  EXPECT_EQ(3u, month.figures.monthCount);
+  EXPECT_DOUBLE_EQ(3000, month.figures.printedTotal);
+  EXPECT_EQ(2u, month.figures.printedCount);
+  EXPECT_EQ(1u, month.figures.stale);
+  EXPECT_EQ(2u, month.figures.spoiled);
+
+  EXPECT_DOUBLE_EQ(10000, recordsOnDate(index, "2024-09-09").total);
+  EXPECT_EQ(3u, recordsOnDate(index, "2024-09-09").positions.size());
+
+  // A day later the payable one is stale too.
+  query.today = "2025-03-11";
+  EXPECT_EQ(2u, calendarMonth(index, query).figures.stale);
+}
+
 TEST(CalendarMonth, FiltersAndSearchesTheGridButNotTheFigures) {
   const RecordList records = marchRecords();
   const RegisterIndex index(records);
@@ -197,6 +239,10 @@ TEST(CalendarPill, ShowsStatusOrWhetherTheDateHasCome) {
     std::string_view colour;
   } cases[] = {
       {"printed", "2025-03-20", "Printed", "blue"},
+      {"printed", "2024-09-10", "Printed", "blue"},  // its last payable day
+      {"printed", "2024-09-09", "Stale", "orange"},
+      {"spoiled", "2025-03-10", "Spoiled", "rose"},
+      {"cleared", "2024-09-09", "Cleared", "green"},
       {"cleared", "2025-01-01", "Cleared", "green"},
       {"cancelled", "2025-03-10", "Cancelled", "grey"},
       {"saved", "2025-03-10", "Due Today", "amber"},

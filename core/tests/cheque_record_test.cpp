@@ -54,10 +54,9 @@ RecordList olderRecords() {
 
 TEST(RecordStatusText, ReadsBackEveryStatus) {
   const std::pair<RecordStatus, std::string_view> cases[] = {
-      {RecordStatus::Saved, "saved"},
-      {RecordStatus::Printed, "printed"},
-      {RecordStatus::Cleared, "cleared"},
-      {RecordStatus::Cancelled, "cancelled"},
+      {RecordStatus::Saved, "saved"},     {RecordStatus::Printed, "printed"},
+      {RecordStatus::Cleared, "cleared"}, {RecordStatus::Cancelled, "cancelled"},
+      {RecordStatus::Spoiled, "spoiled"},
   };
   for (const auto& [status, text] : cases) {
     EXPECT_EQ(text, recordStatusText(status));
@@ -369,6 +368,68 @@ TEST(WithRecordStatus, ChangesOnlyTheStatusOfThatId) {
   EXPECT_EQ(RecordStatus::Cancelled, updated[6].status());
   EXPECT_EQ(R"({"status":"cancelled","id":"rec-1"})", dump(updated[7]));
   EXPECT_EQ(list, withRecordStatus(list, "rec-404", RecordStatus::Saved));
+}
+
+TEST(WithRecordSpoiled, KeepsTheReasonAfterTheWrittenMembers) {
+  const ChequeRecord printed = ChequeRecord(RecordMembers{
+      .id = "rec-1",
+      .chequeNumber = "000101",
+      .bankId = "boc",
+      .bankName = "Bank of Ceylon",
+      .date = "2026-03-05",
+      .payee = "Perera & Sons",
+      .amount = 1500,
+      .amountInWords = "One Thousand Five Hundred Only",
+      .status = RecordStatus::Printed,
+      .createdAt = "2026-03-05T08:00:00.000Z",
+      .printedAt = "2026-03-05T08:01:00.000Z",
+  });
+  const RecordList list = {printed, asRecord(Json{{"id", "rec-2"}, {"status", "printed"}}),
+                           asRecord(Json("not an object"))};
+  const RecordList spoiled = withRecordSpoiled(list, "rec-1", "Jammed \"in\" the tray");
+  ASSERT_EQ(3u, spoiled.size());
+  // The status changes in its place and the reason follows the written members.
+  std::string expected = dump(printed);
+  expected.replace(expected.find(R"("status":"printed")"), 18, R"("status":"spoiled")");
+  expected.insert(expected.size() - 1, R"(,"spoiledReason":"Jammed \"in\" the tray")");
+  EXPECT_EQ(expected, dump(spoiled[0]));
+  EXPECT_EQ(RecordStatus::Spoiled, spoiled[0].status());
+  EXPECT_EQ("Jammed \"in\" the tray", spoiled[0].spoiledReason());
+  EXPECT_EQ(list[1], spoiled[1]);
+  EXPECT_EQ(list[2], spoiled[2]);
+  EXPECT_EQ(std::nullopt, list[0].spoiledReason());
+
+  // Spoiled again: the new reason in the old one's place.
+  const RecordList again = withRecordSpoiled(spoiled, "rec-1", "Misprinted");
+  EXPECT_EQ("Misprinted", again[0].spoiledReason());
+  std::string replaced = dump(spoiled[0]);
+  const std::string_view firstReason = R"(Jammed \"in\" the tray)";
+  replaced.replace(replaced.find(firstReason), firstReason.size(), "Misprinted");
+  EXPECT_EQ(replaced, dump(again[0]));
+
+  // A later status change keeps the reason as history; the stored text reads back whole.
+  const RecordList cleared = withRecordStatus(again, "rec-1", RecordStatus::Cleared);
+  EXPECT_EQ("Misprinted", cleared[0].spoiledReason());
+  const std::optional<ChequeRecord> reread = ChequeRecord::parse(dump(cleared[0]));
+  ASSERT_TRUE(reread.has_value());
+  EXPECT_EQ(dump(cleared[0]), dump(*reread));
+}
+
+TEST(RecordMemberText, LinksAReprintToTheSpoiledRecord) {
+  const ChequeRecord spoiled = asRecord(Json{{"id", "rec-1"}, {"status", "spoiled"}})
+                                   .withMemberText(ChequeRecord::kReplacedBy, "rec-2");
+  const ChequeRecord reprint = asRecord(Json{{"id", "rec-2"}, {"status", "printed"}})
+                                   .withMemberText(ChequeRecord::kReplaces, "rec-1");
+  EXPECT_EQ(R"({"id":"rec-1","status":"spoiled","replacedBy":"rec-2"})", dump(spoiled));
+  EXPECT_EQ("rec-2", spoiled.memberText(ChequeRecord::kReplacedBy));
+  EXPECT_EQ("rec-1", reprint.memberText(ChequeRecord::kReplaces));
+  EXPECT_EQ(std::nullopt, reprint.memberText(ChequeRecord::kReplacedBy));
+  // Only texts are read.
+  EXPECT_EQ(std::nullopt,
+            asRecord(Json{{"id", "rec-3"}, {"replaces", 7}}).memberText(ChequeRecord::kReplaces));
+  // A stored element that is not an object stays as it was.
+  const ChequeRecord odd = asRecord(Json::array({1, 2}));
+  EXPECT_EQ(odd, odd.withMemberText(ChequeRecord::kReplaces, "rec-1"));
 }
 
 TEST(WithoutRecord, RemovesEveryRecordOfThatId) {

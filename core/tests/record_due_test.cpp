@@ -2,9 +2,12 @@
 
 #include "time_zone.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "ledrimo/register/cheque_record.hpp"
 #include "register_fixtures.hpp"
@@ -49,6 +52,12 @@ TEST(RecordDueState, FollowsStatusThenDate) {
       {record("cancelled", "2026-03-05"), DueState::Cancelled, "Cancelled", "grey", 0},
       {record("printed", "2026-04-01"), DueState::Printed, "Printed", "blue", 0},
       {record("printed", ""), DueState::Printed, "Printed", "blue", 0},
+      {record("spoiled", "2026-03-05"), DueState::Spoiled, "Spoiled", "rose", 0},
+      {record("spoiled", "2020-01-01"), DueState::Spoiled, "Spoiled", "rose", 0},
+      // A printed cheque dated 2025-09-05 could be paid until 2026-03-05.
+      {record("printed", "2025-09-05"), DueState::Printed, "Printed", "blue", 0},
+      {record("printed", "2025-09-04"), DueState::Stale, "Stale", "orange", 0},
+      {record("cleared", "2025-01-04"), DueState::Cleared, "Cleared", "green", 0},
       // Any other status is read as saved.
       {record("draft", "2026-03-05"), DueState::Today, "Due Today", "amber", 0},
       {record("Cleared", "2026-03-01"), DueState::Overdue, "Overdue", "red", 0},
@@ -205,6 +214,25 @@ TEST(CountRecords, CountsByStatusAndDate) {
   EXPECT_EQ(0u, none.due + none.postdated + none.printed + none.saved + none.total);
 }
 
+TEST(CountRecords, CountsStaleAmongPrintedAndSpoiledApart) {
+  const RecordList records = {
+      record("printed", "2025-09-04"),  // stale
+      record("printed", "2025-09-05"),  // its last payable day
+      record("printed", "2024-01-01"),  // stale
+      record("cleared", "2024-01-01"), record("spoiled", "2026-03-05"),
+      record("spoiled", "2024-01-01"), record("saved", "2024-01-01"),
+  };
+  const RecordCounts counts = countRecords(records, kToday);
+  EXPECT_EQ(3u, counts.printed);
+  EXPECT_EQ(2u, counts.stale);
+  EXPECT_EQ(2u, counts.spoiled);
+  EXPECT_EQ(1u, counts.saved);
+  EXPECT_EQ(1u, counts.due);
+  EXPECT_EQ(7u, counts.total);
+  // The day after, the second cheque is stale too.
+  EXPECT_EQ(3u, countRecords(records, "2026-03-06").stale);
+}
+
 TEST(CountRecords, SavedRecordBecomesDueOnItsDate) {
   const RecordList records = {record("saved", "2026-03-06")};
   EXPECT_EQ(0u, countRecords(records, "2026-03-05").due);
@@ -212,6 +240,102 @@ TEST(CountRecords, SavedRecordBecomesDueOnItsDate) {
   EXPECT_EQ(1u, countRecords(records, "2026-03-06").due);
   EXPECT_EQ(1u, countRecords(records, "2026-04-30").due);
   EXPECT_EQ(0u, countRecords(records, "2026-04-30").postdated);
+}
+
+struct StaleCase {
+  std::string_view date;
+  std::optional<std::string> staleFrom;  // the first stale day
+};
+
+TEST(StaleCheque, StaleTheDayAfterSixCalendarMonths) {
+  const StaleCase cases[] = {
+      {"2026-01-15", "2026-07-16"},
+      {"2025-10-10", "2026-04-11"},  // across the year's end
+      {"2025-12-31", "2026-07-01"},  // 30 June is the last payable day
+      {"2026-08-31", "2027-03-01"},  // clamped to 28 February
+      {"2027-08-31", "2028-03-01"},  // clamped to 29 February of a leap year
+      {"2027-08-30", "2028-03-01"},
+      {"2027-08-29", "2028-03-01"},  // 29 February itself is the last day
+      {"2026-08-28", "2027-03-01"},
+      {"2025-02-28", "2025-08-29"},  // the day is kept: 28 August, not the month's end
+      {"2024-02-29", "2024-08-30"},
+      {"2026-03-31", "2026-10-01"},  // 30 September
+      {"2026-05-31", "2026-12-01"},  // 30 November
+      {"2099-12-31", "2100-07-01"},
+      // Stored dates that are not real ones are read as far as they go.
+      {"2026-02-30", "2026-08-29"},
+      {"2026", "2026-07-02"},
+      {"", std::nullopt},
+      {"soon", std::nullopt},
+  };
+  for (const StaleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.date));
+    EXPECT_EQ(c.staleFrom, staleFrom(c.date));
+  }
+}
+
+TEST(StaleCheque, OnlyPrintedChequesGoStaleFromTheirFirstStaleDay) {
+  struct Case {
+    const char* status;
+    const char* date;
+    std::string_view today;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"printed", "2026-08-31", "2027-02-28", false},  // the last payable day
+      {"printed", "2026-08-31", "2027-03-01", true},
+      {"printed", "2027-08-31", "2028-02-29", false},
+      {"printed", "2027-08-31", "2028-03-01", true},
+      {"printed", "2025-02-28", "2025-08-28", false},
+      {"printed", "2025-02-28", "2025-08-29", true},
+      {"printed", "2026-01-15", "2030-01-01", true},
+      {"printed", "2026-01-15", "2026-01-14", false},  // post-dated, not yet due
+      {"printed", "", "2030-01-01", false},
+      // A cleared, cancelled or saved cheque was paid, withdrawn or never issued.
+      {"cleared", "2025-01-01", "2026-03-05", false},
+      {"cancelled", "2025-01-01", "2026-03-05", false},
+      {"saved", "2025-01-01", "2026-03-05", false},
+      {"Printed", "2025-01-01", "2026-03-05", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.date + " on " + std::string(c.today));
+    const ChequeRecord r = record(c.status, c.date);
+    EXPECT_EQ(c.stale, isStale(r, c.today));
+    EXPECT_EQ(c.stale, isStale(r.status(), r.date(), c.today));
+  }
+}
+
+TEST(StaleCheque, StaleBeforeAgreesWithTheRuleOnEveryDate) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"2026-03-05", "2025-09-05"}, {"2026-08-31", "2026-03-01"}, {"2028-08-31", "2028-03-01"},
+      {"2028-08-29", "2028-02-29"}, {"2027-08-29", "2027-03-01"}, {"2026-01-01", "2025-07-01"},
+      {"2026-06-30", "2025-12-30"}, {"2026-03-31", "2025-10-01"},
+  };
+  for (const auto& [today, first] : cases) EXPECT_EQ(first, staleBefore(today)) << today;
+  EXPECT_EQ(std::nullopt, staleBefore(""));
+
+  // Every date of four years against every month's ends and middles as today.
+  std::vector<std::string> dates;
+  for (int year = 2025; year <= 2028; ++year) {
+    const unsigned lengths[] = {31, year == 2028 ? 29u : 28u, 31, 30, 31, 30, 31, 31, 30, 31, 30,
+                                31};
+    for (unsigned month = 1; month <= 12; ++month) {
+      for (unsigned day = 1; day <= lengths[month - 1]; ++day) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, day);
+        dates.emplace_back(text);
+      }
+    }
+  }
+  ASSERT_EQ(365u * 4 + 1, dates.size());
+  for (const std::string& today : dates) {
+    if (today.substr(8) != "01" && today.substr(8) != "15" && today.substr(8) < "28") continue;
+    const std::string first = staleBefore(today).value();
+    for (const std::string& date : dates) {
+      ASSERT_EQ(isStale(RecordStatus::Printed, date, today), date < first)
+          << date << " on " << today;
+    }
+  }
 }
 
 }  // namespace

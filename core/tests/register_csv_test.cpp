@@ -55,6 +55,36 @@ TEST(RegisterCsv, WritesEveryRecordInListOrder) {
 
 // The desktop program runs under the user's locale; the export is read by
 // spreadsheets that expect a decimal point.
+TEST(RegisterCsv, StatusTellsAStalePrintedChequeWithoutANewColumn) {
+  // A cheque dated 2024-09-15 can be paid until 2025-03-15.
+  const RecordList records = {
+      record("stale").status("printed").date("2024-09-14"),
+      record("payable").status("printed").date("2024-09-15"),
+      record("cleared").status("cleared").date("2024-01-01"),
+      record("spoiled").status("spoiled").date("2024-01-01"),
+  };
+  const std::string text = registerCsv(records, "2025-03-15");
+  const std::string lines[] = {
+      std::string(kHeader),
+      "stale,-,2024-09-14,\"Bank of Ceylon\",\"Payee\",100.00,stale,account_payee,"
+      "2025-03-01T08:00:00.000Z",
+      "payable,-,2024-09-15,\"Bank of Ceylon\",\"Payee\",100.00,printed,account_payee,"
+      "2025-03-01T08:00:00.000Z",
+      "cleared,-,2024-01-01,\"Bank of Ceylon\",\"Payee\",100.00,cleared,account_payee,"
+      "2025-03-01T08:00:00.000Z",
+      "spoiled,-,2024-01-01,\"Bank of Ceylon\",\"Payee\",100.00,spoiled,account_payee,"
+      "2025-03-01T08:00:00.000Z",
+  };
+  EXPECT_EQ(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] + "\n" + lines[4], text);
+  // Without a date the stored status is written as it is.
+  EXPECT_EQ(std::string::npos, registerCsv(records).find(",stale,"));
+  // Years later, only the printed one of the other records reads differently.
+  std::string later = registerCsv(exportedRecords(), "2030-01-01");
+  ASSERT_NE(std::string::npos, later.find(",stale,"));
+  later.replace(later.find(",stale,"), 7, ",printed,");
+  EXPECT_EQ(kExpected, later);
+}
+
 TEST(RegisterCsv, IgnoresADecimalCommaLocale) {
   const std::string before = std::setlocale(LC_ALL, nullptr);
   ASSERT_NE(nullptr, std::setlocale(LC_ALL, "de_DE.UTF-8"))

@@ -63,10 +63,42 @@ TEST(RegisterQuery, FiltersByStatusAndTodaysDate) {
       {RecordFilter::Postdated, {"post"}},
       {RecordFilter::Printed, {"printed"}},
       {RecordFilter::Saved, {"post", "today", "overdue", "no-date"}},
+      {RecordFilter::Stale, {}},
+      {RecordFilter::Spoiled, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, shownIds(records, query(c.filter))) << static_cast<int>(c.filter);
   }
+}
+
+TEST(RegisterQuery, FiltersStaleChequesAndSpoiledLeavesAndTotalsNoSpoiledOne) {
+  // Printed cheques dated 2024-09-10 could be paid until 2025-03-10 (today).
+  const RecordList records = {
+      record("payable").status("printed").date("2024-09-10").amount(1000),
+      record("stale").status("printed").date("2024-09-09").amount(2000),
+      record("spoiled").status("spoiled").date("2024-09-09").amount(4000),
+      record("cleared").status("cleared").date("2024-01-01").amount(8000),
+  };
+  const RegisterIndex index(records);
+  const struct {
+    RecordFilter filter;
+    Ids expected;
+    double total;
+  } cases[] = {
+      {RecordFilter::All, {"payable", "stale", "spoiled", "cleared"}, 11000},
+      {RecordFilter::Printed, {"payable", "stale"}, 3000},
+      {RecordFilter::Stale, {"stale"}, 2000},
+      {RecordFilter::Spoiled, {"spoiled"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.filter));
+    EXPECT_EQ(c.expected, shownIds(records, query(c.filter)));
+    EXPECT_EQ(c.total, queryRegister(index, query(c.filter), kToday).totalAmount);
+  }
+  const RecordCounts counts = queryRegister(index, query(RecordFilter::All), kToday).counts;
+  EXPECT_EQ(1u, counts.stale);
+  EXPECT_EQ(1u, counts.spoiled);
+  EXPECT_EQ(4u, counts.total);
 }
 
 TEST(RegisterQuery, SearchesPayeeBankNumberAmountAndDate) {
@@ -149,6 +181,8 @@ TEST(RegisterQuery, SortsStablyByEachChoice) {
 TEST(RegisterQuery, ParsesTheViewsNames) {
   EXPECT_EQ(RecordFilter::Postdated, parseRecordFilter("postdated"));
   EXPECT_EQ(std::nullopt, parseRecordFilter("Due"));
+  EXPECT_EQ(RecordFilter::Stale, parseRecordFilter("stale"));
+  EXPECT_EQ(RecordFilter::Spoiled, parseRecordFilter("spoiled"));
   EXPECT_EQ(RecordSort::PayeeAsc, parseRecordSort("payee-asc"));
   EXPECT_EQ(RecordSort::AmountDesc, parseRecordSort("amount-desc"));
   EXPECT_EQ(std::nullopt, parseRecordSort("payee-desc"));

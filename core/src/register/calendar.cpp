@@ -47,9 +47,10 @@ std::string cellTotalText(double total) {
 
 void countInCell(CalendarCell& cell, const RegisterIndex::Entry& entry, std::string_view today) {
   ++cell.count;
-  cell.total += entry.amount;
+  if (entry.status != RecordStatus::Spoiled) cell.total += entry.amount;
   if (entry.status == RecordStatus::Printed) {
     ++cell.markers.printed;
+    if (isStale(entry.status, entry.date, today)) ++cell.markers.stale;
   } else if (entry.status == RecordStatus::Saved) {
     ++(isDue(entry.date, today) ? cell.markers.due : cell.markers.postdated);
   }
@@ -57,11 +58,16 @@ void countInCell(CalendarCell& cell, const RegisterIndex::Entry& entry, std::str
 
 void countInFigures(MonthFigures& figures, const RegisterIndex::Entry& entry,
                     std::string_view today) {
+  if (entry.status == RecordStatus::Spoiled) {
+    ++figures.spoiled;
+    return;
+  }
   ++figures.monthCount;
   figures.monthTotal += entry.amount;
   if (entry.status == RecordStatus::Printed) {
     ++figures.printedCount;
     figures.printedTotal += entry.amount;
+    if (isStale(entry.status, entry.date, today)) ++figures.stale;
   } else if (entry.status == RecordStatus::Saved) {
     ++(isDue(entry.date, today) ? figures.due : figures.postdated);
   }
@@ -146,16 +152,19 @@ DayRecords recordsOnDate(const RegisterIndex& index, std::string_view date) {
     const RegisterIndex::Entry& entry = index.entry(position);
     if (entry.date != date) continue;
     day.positions.push_back(position);
-    day.total += entry.amount;
+    if (entry.status != RecordStatus::Spoiled) day.total += entry.amount;
   }
   return day;
 }
 
 StatusPill calendarPill(const ChequeRecord& record, std::string_view today) {
   switch (record.status().value_or(RecordStatus::Saved)) {
-    case RecordStatus::Printed: return {"Printed", "blue"};
+    case RecordStatus::Printed:
+      if (isStale(record, today)) return {"Stale", "orange"};
+      return {"Printed", "blue"};
     case RecordStatus::Cleared: return {"Cleared", "green"};
     case RecordStatus::Cancelled: return {"Cancelled", "grey"};
+    case RecordStatus::Spoiled: return {"Spoiled", "rose"};
     case RecordStatus::Saved: break;
   }
   if (isDue(record.date(), today)) return {"Due Today", "amber"};

@@ -80,13 +80,14 @@ std::string_view recordStatusText(RecordStatus status) {
     case RecordStatus::Printed: return "printed";
     case RecordStatus::Cleared: return "cleared";
     case RecordStatus::Cancelled: return "cancelled";
+    case RecordStatus::Spoiled: return "spoiled";
   }
   return "saved";
 }
 
 std::optional<RecordStatus> parseRecordStatus(std::string_view text) {
   for (RecordStatus status : {RecordStatus::Saved, RecordStatus::Printed, RecordStatus::Cleared,
-                              RecordStatus::Cancelled}) {
+                              RecordStatus::Cancelled, RecordStatus::Spoiled}) {
     if (recordStatusText(status) == text) return status;
   }
   return std::nullopt;
@@ -150,6 +151,16 @@ std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheq
 RecordList withRecordStatus(RecordList records, std::string_view id, RecordStatus status) {
   for (ChequeRecord& record : records) {
     if (record.hasId(id)) record = record.withStatus(status);
+  }
+  return records;
+}
+
+RecordList withRecordSpoiled(RecordList records, std::string_view id, std::string_view reason) {
+  for (ChequeRecord& record : records) {
+    if (record.hasId(id)) {
+      record = record.withStatus(RecordStatus::Spoiled)
+                   .withMemberText(ChequeRecord::kSpoiledReason, reason);
+    }
   }
   return records;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #include "detail/civil_date.hpp"
 
@@ -55,17 +56,73 @@ int daysAhead(std::string_view today, std::string_view date) {
   return static_cast<int>(std::clamp<int64_t>(*to - *from, 1, INT_MAX));
 }
 
+// The day number six calendar months after a date, the day clamped to the
+// month's length.
+std::optional<int64_t> sixMonthsOn(std::string_view date) {
+  const std::optional<int64_t> start = dayNumber(date);
+  if (!start) return std::nullopt;
+  const detail::CivilDate from = detail::civilFromDays(*start);
+  const unsigned monthIndex = from.month - 1 + 6;
+  const int64_t year = from.year + monthIndex / 12;
+  const unsigned month = monthIndex % 12 + 1;
+  return daysFromCivil(year, month, std::min(from.day, daysInMonth(year, month)));
+}
+
+std::string dateText(int64_t days) {
+  const detail::CivilDate date = detail::civilFromDays(days);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(date.year),
+                date.month, date.day);
+  return text;
+}
+
 RecordDue due(DueState state, std::string label, std::string_view colour, int days = 0) {
   return RecordDue{state, std::move(label), colour, days};
 }
 
 }  // namespace
 
+std::optional<std::string> staleFrom(std::string_view date) {
+  const std::optional<int64_t> lastPayable = sixMonthsOn(date);
+  if (!lastPayable) return std::nullopt;
+  return dateText(*lastPayable + 1);
+}
+
+bool isStale(std::optional<RecordStatus> status, std::string_view date, std::string_view today) {
+  if (status != RecordStatus::Printed) return false;
+  const std::optional<int64_t> lastPayable = sixMonthsOn(date);
+  const std::optional<int64_t> now = dayNumber(today);
+  return lastPayable && now && *now > *lastPayable;
+}
+
+std::optional<std::string> staleBefore(std::string_view today) {
+  const std::optional<int64_t> now = dayNumber(today);
+  if (!now) return std::nullopt;
+  const detail::CivilDate to = detail::civilFromDays(*now);
+  const auto monthsBack = static_cast<int64_t>(to.month) - 1 - 6;
+  const int64_t year = to.year + detail::floorDiv(monthsBack, 12);
+  const auto month = static_cast<unsigned>(monthsBack - detail::floorDiv(monthsBack, 12) * 12 + 1);
+  // Six months back from 31 August is no day of February: every February date
+  // runs to the 28th or 29th, short of today, so the first payable date is 1 March.
+  if (to.day > daysInMonth(year, month)) {
+    return dateText(daysFromCivil(year, month, daysInMonth(year, month)) + 1);
+  }
+  return dateText(daysFromCivil(year, month, to.day));
+}
+
+bool isStale(const ChequeRecord& record, std::string_view today) {
+  return isStale(record.status(), record.date(), today);
+}
+
 RecordDue recordDueState(const ChequeRecord& record, std::string_view today) {
   const std::optional<RecordStatus> status = record.status();
   if (status == RecordStatus::Cleared) return due(DueState::Cleared, "Cleared", "green");
   if (status == RecordStatus::Cancelled) return due(DueState::Cancelled, "Cancelled", "grey");
-  if (status == RecordStatus::Printed) return due(DueState::Printed, "Printed", "blue");
+  if (status == RecordStatus::Spoiled) return due(DueState::Spoiled, "Spoiled", "rose");
+  if (status == RecordStatus::Printed) {
+    if (isStale(status, record.date(), today)) return due(DueState::Stale, "Stale", "orange");
+    return due(DueState::Printed, "Printed", "blue");
+  }
 
   const std::string_view date = record.date();
   if (!isDue(date, today)) {
@@ -81,6 +138,9 @@ void addToCounts(RecordCounts& counts, std::optional<RecordStatus> status, std::
   ++counts.total;
   if (status == RecordStatus::Printed) {
     ++counts.printed;
+    if (isStale(status, date, today)) ++counts.stale;
+  } else if (status == RecordStatus::Spoiled) {
+    ++counts.spoiled;
   } else if (status == RecordStatus::Saved) {
     ++counts.saved;
     ++(isDue(date, today) ? counts.due : counts.postdated);

@@ -51,7 +51,9 @@ void appendAmount(std::string& line, const ChequeRecord& record) {
   line += static_cast<char>('0' + rounded->cents % 10);
 }
 
-void appendRecord(std::string& text, const ChequeRecord& record) {
+// today: nothing to write the stored status as it is.
+void appendRecord(std::string& text, const ChequeRecord& record,
+                  std::optional<std::string_view> today) {
   text += record.id();
   text += ',';
   appendChequeNumber(text, record.chequeNumber().value_or(""));
@@ -64,23 +66,31 @@ void appendRecord(std::string& text, const ChequeRecord& record) {
   text += ',';
   appendAmount(text, record);
   text += ',';
-  text += record.statusText();
+  text += today && isStale(record, *today) ? std::string_view("stale") : record.statusText();
   text += ',';
   text += record.chequeTypeText();
   text += ',';
   text += record.createdAt().value_or("");
 }
 
-}  // namespace
-
-std::string registerCsv(std::span<const ChequeRecord> records) {
+std::string csvText(std::span<const ChequeRecord> records, std::optional<std::string_view> today) {
   std::string text(kHeader);
   text.reserve(kHeader.size() + records.size() * 160);
   for (const ChequeRecord& record : records) {
     text += '\n';
-    appendRecord(text, record);
+    appendRecord(text, record, today);
   }
   return text;
+}
+
+}  // namespace
+
+std::string registerCsv(std::span<const ChequeRecord> records) {
+  return csvText(records, std::nullopt);
+}
+
+std::string registerCsv(std::span<const ChequeRecord> records, std::string_view today) {
+  return csvText(records, today);
 }
 
 }  // namespace ledrimo

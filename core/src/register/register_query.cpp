@@ -147,6 +147,8 @@ std::optional<RecordFilter> parseRecordFilter(std::string_view text) {
   if (text == "postdated") return RecordFilter::Postdated;
   if (text == "printed") return RecordFilter::Printed;
   if (text == "saved") return RecordFilter::Saved;
+  if (text == "stale") return RecordFilter::Stale;
+  if (text == "spoiled") return RecordFilter::Spoiled;
   return std::nullopt;
 }
 
@@ -297,6 +299,8 @@ bool passesFilter(const Entry& entry, RecordFilter filter, std::string_view toda
       return entry.status == RecordStatus::Saved && !isDue(entry.date, today);
     case RecordFilter::Printed: return entry.status == RecordStatus::Printed;
     case RecordFilter::Saved: return entry.status == RecordStatus::Saved;
+    case RecordFilter::Stale: return isStale(entry.status, entry.date, today);
+    case RecordFilter::Spoiled: return entry.status == RecordStatus::Spoiled;
   }
   return true;
 }
@@ -319,7 +323,10 @@ RegisterSummary queryRegister(const RegisterIndex& index, const RegisterQuery& q
   RegisterSummary summary;
   summary.counts = index.counts(today);
   summary.shown = shownPositions(index, query, today);
-  for (const size_t position : summary.shown) summary.totalAmount += index.entry(position).amount;
+  for (const size_t position : summary.shown) {
+    const RegisterIndex::Entry& entry = index.entry(position);
+    if (entry.status != RecordStatus::Spoiled) summary.totalAmount += entry.amount;
+  }
   return summary;
 }
 

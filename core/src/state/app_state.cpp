@@ -476,6 +476,21 @@ void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
   showSavedToast("Status updated to " + std::string(recordStatusText(status)), firstWrite);
 }
 
+void AppState::onSpoilRecord(std::string_view id, std::string_view reason) {
+  if (waitForRecords([this, id = std::string(id), reason = std::string(reason)] {
+        onSpoilRecord(id, reason);
+      }))
+    return;
+  const uint64_t firstWrite = nextWrite_;
+  RecordList records = withRecordSpoiled(std::move(records_), id, reason);
+  RecordRowChange change;
+  for (const ChequeRecord& record : records) {
+    if (record.hasId(id)) change.put.push_back(recordRowOf(record));
+  }
+  setRecords(std::move(records), std::move(change));
+  showSavedToast("Status updated to spoiled", firstWrite);
+}
+
 void AppState::onDirectPrint(std::string_view id) {
   if (waitForRecords([this, id = std::string(id)] { onDirectPrint(id); })) return;
   if (!findRecord(records_, id)) return;

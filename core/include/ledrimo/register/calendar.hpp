@@ -35,6 +35,7 @@ struct CalendarMarkers {
   size_t due = 0;  // saved, dated today or earlier
   size_t printed = 0;
   size_t postdated = 0;  // saved, dated after today; 0 when either other marker shows
+  size_t stale = 0;      // printed and stale on today (also counted as printed)
 };
 
 struct CalendarCell {
@@ -42,12 +43,13 @@ struct CalendarCell {
   bool isToday = false;
   bool isSelected = false;
   size_t count = 0;       // the day's cheques that pass the filter and the search
-  double total = 0;       // their amounts, summed in list order
+  double total = 0;       // their amounts, summed in list order, spoiled leaves left out
   std::string totalText;  // "Rs. 12,500" for 12,500.75; empty unless the total is above 0
   CalendarMarkers markers;
 };
 
 // The shown month's figures over all records dated in it (no filter, no search).
+// Spoiled leaves count in neither the month total nor its number of records.
 struct MonthFigures {
   double monthTotal = 0;
   size_t monthCount = 0;
@@ -55,6 +57,8 @@ struct MonthFigures {
   size_t printedCount = 0;
   size_t due = 0;        // saved, dated today or earlier
   size_t postdated = 0;  // saved, dated after today
+  size_t stale = 0;      // printed and stale on today
+  size_t spoiled = 0;
 };
 
 struct CalendarQuery {
@@ -80,12 +84,13 @@ CalendarMonth calendarMonth(const RegisterIndex& index, const CalendarQuery& que
 // order, whatever the filter and search, and the sum of their amounts.
 struct DayRecords {
   std::vector<size_t> positions;
-  double total = 0;
+  double total = 0;  // spoiled leaves left out
 };
 DayRecords recordsOnDate(const RegisterIndex& index, std::string_view date);
 
-// The side panel's status pill: Printed (blue), Cleared (green), Cancelled
-// (grey), otherwise "Due Today" (amber) for a date up to today, even an
+// The side panel's status pill: Printed (blue), or "Stale" (orange) once a
+// printed cheque is stale, Cleared (green), Cancelled (grey), Spoiled (rose),
+// otherwise "Due Today" (amber) for a date up to today, even an
 // overdue one, else "Post-Dated" (indigo).
 struct StatusPill {
   std::string_view label;

@@ -22,7 +22,9 @@ namespace ledrimo {
 
 inline constexpr std::string_view kRecordsKey = "cheque_desktop_records";
 
-enum class RecordStatus { Saved, Printed, Cleared, Cancelled };
+// Spoiled: a leaf that jammed or misprinted. It stays in the register so that
+// every leaf is accounted for, but it is never paid and counts in no total.
+enum class RecordStatus { Saved, Printed, Cleared, Cancelled, Spoiled };
 std::string_view recordStatusText(RecordStatus status);  // "saved", "printed", …
 std::optional<RecordStatus> parseRecordStatus(std::string_view text);
 
@@ -103,6 +105,21 @@ class ChequeRecord {
   // The same record with another status; every other member kept in its
   // place. A record without a status gets it after its other members.
   ChequeRecord withStatus(RecordStatus status) const;
+
+  // Members kept beside the written ones, as other members are (after them,
+  // in the order they were added): why a leaf was spoiled, and the ids of the
+  // record a reprint replaces and of the one that replaced it. A record reads
+  // them only when it is shown, so they go through the JSON value.
+  static constexpr std::string_view kSpoiledReason = "spoiledReason";
+  static constexpr std::string_view kReplaces = "replaces";
+  static constexpr std::string_view kReplacedBy = "replacedBy";
+  // A member's text; nothing when it is missing or not a text.
+  std::optional<std::string> memberText(std::string_view key) const;
+  // The same record with the member set to the text (in its place when
+  // present, else after the others); unchanged when the record is not an
+  // object.
+  ChequeRecord withMemberText(std::string_view key, std::string_view value) const;
+  std::optional<std::string> spoiledReason() const { return memberText(kSpoiledReason); }
 
   // Same JSON and same position.
   bool operator==(const ChequeRecord& other) const;
@@ -201,6 +218,10 @@ std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheq
 // The list with the record's status changed; every other member kept.
 RecordList withRecordStatus(RecordList records, std::string_view id, RecordStatus status);
 
+// The list with the record marked spoiled and the reason kept on it (the
+// reason of an earlier spoiling replaced); every other member kept.
+RecordList withRecordSpoiled(RecordList records, std::string_view id, std::string_view reason);
+
 // The list without every record of this id.
 RecordList withoutRecord(RecordList records, std::string_view id);
 
@@ -216,10 +237,32 @@ ChequeData chequeFromRecord(const ChequeRecord& record);
 // reads as empty text and is due.
 inline bool isDue(std::string_view date, std::string_view today) { return date <= today; }
 
-enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated };
+// A printed cheque that the bank has not cleared goes stale six calendar
+// months after its date: banks here refuse it from then on. The six months
+// keep the day of the month, clamped to the last day of a shorter month (31
+// August runs to 28 February, or 29 in a leap year; 28 February runs to 28
+// August, not to the month's end). The cheque can still be paid on that last
+// day, so it is stale from the day after. A date without even a leading year
+// never goes stale; other dates are read as far as they go, like the days of
+// a post-dated record.
+//
+// The first day on which a cheque of this date is stale, as YYYY-MM-DD.
+std::optional<std::string> staleFrom(std::string_view date);
+// Whether a record of this status and date is stale on `today` (YYYY-MM-DD):
+// only printed ones are.
+bool isStale(std::optional<RecordStatus> status, std::string_view date, std::string_view today);
+bool isStale(const ChequeRecord& record, std::string_view today);
+// The first cheque date that is not yet stale on `today`: a printed cheque
+// with a real YYYY-MM-DD date is stale exactly when its date text is less, so
+// that a stored index can count stale cheques with one text comparison.
+// Nothing when today is not a date.
+std::optional<std::string> staleBefore(std::string_view today);
+
+enum class DueState { Cleared, Cancelled, Printed, Today, Overdue, Postdated, Stale, Spoiled };
 
 // The due state of a record on `today` (YYYY-MM-DD), with its label
-// ("Post-Dated (3d)") and colour name (green, grey, blue, amber, red, indigo).
+// ("Post-Dated (3d)") and colour name (green, grey, blue, amber, red, indigo;
+// orange for a stale printed cheque, rose for a spoiled leaf).
 // Days are whole calendar days, at least 1; a date that is not a real date is
 // read as far as it goes (month and day brought into range, missing ones 1),
 // and one without a leading year counts as 1 day ahead.
@@ -237,6 +280,8 @@ struct RecordCounts {
   size_t printed = 0;
   size_t saved = 0;
   size_t total = 0;
+  size_t stale = 0;    // printed and stale on today (also counted as printed)
+  size_t spoiled = 0;  // spoiled leaves, counted in no amount
 };
 RecordCounts countRecords(std::span<const ChequeRecord> records, std::string_view today);
 

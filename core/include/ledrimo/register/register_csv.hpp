@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "ledrimo/register/cheque_record.hpp"
 
@@ -15,5 +16,10 @@ namespace ledrimo {
 // amount has exactly two decimals and no grouping, whatever the C locale.
 // Lines end with a line feed except the last; no byte-order mark.
 std::string registerCsv(std::span<const ChequeRecord> records);
+
+// The same with the status column telling, as of `today` (YYYY-MM-DD), a
+// printed cheque that has gone stale: "stale" instead of "printed". No column
+// is added, so a file read by the older layout still lines up.
+std::string registerCsv(std::span<const ChequeRecord> records, std::string_view today);
 
 }  // namespace ledrimo

@@ -13,8 +13,9 @@
 
 namespace ledrimo {
 
-// The records browser's filter tabs: "all", "due", "postdated", "printed", "saved".
-enum class RecordFilter { All, Due, Postdated, Printed, Saved };
+// The records browser's filter tabs: "all", "due", "postdated", "printed",
+// "saved", "stale" (printed and stale on today), "spoiled".
+enum class RecordFilter { All, Due, Postdated, Printed, Saved, Stale, Spoiled };
 std::optional<RecordFilter> parseRecordFilter(std::string_view text);
 
 // The records browser's sort choices: "date-desc", "date-asc", "amount-desc",
@@ -113,7 +114,7 @@ std::vector<size_t> shownPositions(const RegisterIndex& index, const RegisterQue
                                    std::string_view today);
 
 // The records browser's figures: the counts over all records, the shown
-// positions and the sum of their amounts.
+// positions and the sum of their amounts (spoiled leaves count in none).
 struct RegisterSummary {
   RecordCounts counts;
   std::vector<size_t> shown;

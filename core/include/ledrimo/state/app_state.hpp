@@ -140,6 +140,8 @@ class AppState {
   void onSelectRecord(std::string_view id);
   void onDeleteRecord(std::string_view id);
   void onUpdateRecordStatus(std::string_view id, RecordStatus status);
+  // Marks a jammed or misprinted leaf spoiled, keeping the reason on its record.
+  void onSpoilRecord(std::string_view id, std::string_view reason);
   void onDirectPrint(std::string_view id);
   // Starts a new cheque (no id) on the active template, dated `date`.
   void onCreateForDate(std::string_view date);
