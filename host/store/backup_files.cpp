@@ -1,11 +1,14 @@
 #include "store/backup_files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "ledrimo/register/cheque_record.hpp"
 
@@ -25,6 +28,34 @@ std::string fileStamp(std::chrono::system_clock::time_point now) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%SZ", &utc);
   return stamp;
+}
+
+constexpr std::string_view kDailyPrefix = "ledrimo-backup-";
+constexpr std::string_view kDailySuffix = ".json";
+
+bool isDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "ledrimo-backup-YYYY-MM-DD.json" and nothing else.
+bool isDailyBackupName(std::string_view name) {
+  if (!name.starts_with(kDailyPrefix) || !name.ends_with(kDailySuffix)) return false;
+  const std::string_view date =
+      name.substr(kDailyPrefix.size(), name.size() - kDailyPrefix.size() - kDailySuffix.size());
+  return date.size() == 10 && date[4] == '-' && date[7] == '-' && isDigits(date.substr(0, 4)) &&
+         isDigits(date.substr(5, 2)) && isDigits(date.substr(8, 2));
+}
+
+Result<std::vector<std::string>> dailyBackupNames(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return Error{"Cannot list " + folder + ": " + errnoText(errno)};
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (isDailyBackupName(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 Result<std::string> backupText(SqliteStore& store, std::chrono::system_clock::time_point now) {
@@ -108,6 +139,39 @@ Result<std::string> restoreStore(SqliteStore& store, const std::string& storePat
     return Error{"Nothing was restored: " + replaced.error()};
   }
   return saved;
+}
+
+Result<std::optional<std::string>> writeDailyBackup(SqliteStore& store, const std::string& folder,
+                                                    std::string_view today,
+                                                    std::chrono::system_clock::time_point now,
+                                                    size_t keep) {
+  const std::string name =
+      std::string(kDailyPrefix) + std::string(today) + std::string(kDailySuffix);
+  if (!isDailyBackupName(name)) return Error{"Not a date: " + std::string(today)};
+  std::string path = folder;
+  if (!path.empty() && !path.ends_with('/')) path += '/';
+  path += name;
+  if (::access(path.c_str(), F_OK) == 0) return std::optional<std::string>();
+
+  Result<std::string> text = backupText(store, now);
+  if (!text) return Error{text.error()};
+  bool nameTaken = false;
+  Status written = writeNewFile(path, text.value(), nameTaken);
+  if (!written && nameTaken) return std::optional<std::string>();
+  if (!written) return Error{written.error()};
+
+  Result<std::vector<std::string>> names = dailyBackupNames(folder);
+  if (!names) return Error{names.error()};
+  const std::vector<std::string>& all = names.value();
+  for (size_t i = 0; i + keep < all.size(); ++i) {
+    // A clock set back must not cost the backup just made.
+    if (all[i] == name) continue;
+    const std::string old = folder + (folder.ends_with('/') ? "" : "/") + all[i];
+    if (::unlink(old.c_str()) != 0 && errno != ENOENT) {
+      return Error{"Cannot remove the old backup " + old + ": " + errnoText(errno)};
+    }
+  }
+  return std::optional<std::string>(path);
 }
 
 }  // namespace ledrimo::host

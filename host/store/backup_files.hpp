@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +32,15 @@ Result<std::string> backUpBeforeRestore(SqliteStore& store, const std::string& s
 // cannot be written. Gives the automatic backup's path.
 Result<std::string> restoreStore(SqliteStore& store, const std::string& storePath,
                                  const Backup& backup, std::chrono::system_clock::time_point now);
+
+// The daily automatic backup: "ledrimo-backup-{today}.json" in `folder`
+// (today as YYYY-MM-DD), written when the folder holds none for today; then
+// only the `keep` latest daily backups stay. Only files named exactly so are
+// ever removed. Gives the new file's path, or nothing when today's exists.
+inline constexpr size_t kDailyBackupsKept = 7;
+Result<std::optional<std::string>> writeDailyBackup(SqliteStore& store, const std::string& folder,
+                                                    std::string_view today,
+                                                    std::chrono::system_clock::time_point now,
+                                                    size_t keep = kDailyBackupsKept);
 
 }  // namespace ledrimo::host

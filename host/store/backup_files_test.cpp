@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,6 +164,63 @@ TEST_F(BackupFilesTest, NewFilesNeverReplaceOrFollowWhatIsThere) {
   ASSERT_TRUE(writeNewFile((dir_ / "fresh.json").string(), "new"));
   EXPECT_EQ("new", fileText(dir_ / "fresh.json"));
   EXPECT_EQ(0600U, fileMode(dir_ / "fresh.json"));
+}
+
+TEST_F(BackupFilesTest, DailyBackupsKeepTheLatestSeven) {
+  auto store = open();
+  fill(*store);
+  const fs::path folder = dir_ / "backups";
+  fs::create_directory(folder);
+  // Files that only look alike are never touched.
+  for (const char* name : {"ledrimo-backup-notes.json", "ledrimo-backup-2026-1-01.json",
+                           "ledrimo-backup-2026-01-01.json.bak", "other.json"}) {
+    std::ofstream(folder / name) << "mine";
+  }
+  const system_clock::time_point now = system_clock::now();
+  for (int day = 1; day <= 9; ++day) {
+    const std::string today = "2026-03-0" + std::to_string(day);
+    const auto written = writeDailyBackup(*store, folder.string(), today, now);
+    ASSERT_TRUE(written.ok()) << written.error();
+    ASSERT_TRUE(written.value().has_value());
+    EXPECT_EQ((folder / ("ledrimo-backup-" + today + ".json")).string(), *written.value());
+    // The same day again writes nothing new.
+    const auto again = writeDailyBackup(*store, folder.string(), today, now);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_FALSE(again.value().has_value());
+  }
+  const std::vector<std::string> expected = {
+      "ledrimo-backup-2026-03-03.json", "ledrimo-backup-2026-03-04.json",
+      "ledrimo-backup-2026-03-05.json", "ledrimo-backup-2026-03-06.json",
+      "ledrimo-backup-2026-03-07.json", "ledrimo-backup-2026-03-08.json",
+      "ledrimo-backup-2026-03-09.json", "ledrimo-backup-2026-01-01.json.bak",
+      "ledrimo-backup-2026-1-01.json",  "ledrimo-backup-notes.json",
+      "other.json"};
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> sortedExpected = expected;
+  std::sort(sortedExpected.begin(), sortedExpected.end());
+  EXPECT_EQ(sortedExpected, names);
+  EXPECT_EQ("mine", fileText(folder / "ledrimo-backup-notes.json"));
+  const Result<Backup> latest = readBackupFile(fileText(folder / "ledrimo-backup-2026-03-09.json"));
+  ASSERT_TRUE(latest.ok()) << latest.error();
+  EXPECT_EQ(store->contents().value(), latest.value().content);
+}
+
+TEST_F(BackupFilesTest, DailyBackupOfTodaySurvivesLaterDatedFiles) {
+  auto store = open();
+  const fs::path folder = dir_ / "backups";
+  fs::create_directory(folder);
+  for (int day = 1; day <= 7; ++day) {
+    std::ofstream(folder / ("ledrimo-backup-2027-01-0" + std::to_string(day) + ".json")) << "x";
+  }
+  const auto written = writeDailyBackup(*store, folder.string(), "2026-12-16", system_clock::now());
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_TRUE(fs::exists(folder / "ledrimo-backup-2026-12-16.json"));
+  EXPECT_EQ(8, std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  EXPECT_FALSE(writeDailyBackup(*store, folder.string(), "../x", system_clock::now()).ok());
 }
 
 }  // namespace
