@@ -188,13 +188,17 @@ TEST_F(BackupFilesTest, DailyBackupsKeepTheLatestSeven) {
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_FALSE(again.value().has_value());
   }
-  const std::vector<std::string> expected = {
-      "ledrimo-backup-2026-03-03.json", "ledrimo-backup-2026-03-04.json",
-      "ledrimo-backup-2026-03-05.json", "ledrimo-backup-2026-03-06.json",
-      "ledrimo-backup-2026-03-07.json", "ledrimo-backup-2026-03-08.json",
-      "ledrimo-backup-2026-03-09.json", "ledrimo-backup-2026-01-01.json.bak",
-      "ledrimo-backup-2026-1-01.json",  "ledrimo-backup-notes.json",
-      "other.json"};
+  const std::vector<std::string> expected = {"ledrimo-backup-2026-03-03.json",
+                                             "ledrimo-backup-2026-03-04.json",
+                                             "ledrimo-backup-2026-03-05.json",
+                                             "ledrimo-backup-2026-03-06.json",
+                                             "ledrimo-backup-2026-03-07.json",
+                                             "ledrimo-backup-2026-03-08.json",
+                                             "ledrimo-backup-2026-03-09.json",
+                                             "ledrimo-backup-2026-01-01.json.bak",
+                                             "ledrimo-backup-2026-1-01.json",
+                                             "ledrimo-backup-notes.json",
+                                             "other.json"};
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
