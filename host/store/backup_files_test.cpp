@@ -94,8 +94,7 @@ TEST_F(BackupFilesTest, BackupWipeRestoreGivesIdenticalStoredTexts) {
   EXPECT_EQ(3U, counts.value().total);
   EXPECT_EQ(1U, counts.value().due);
   EXPECT_EQ(1U, counts.value().printed);
-  // What the restore replaced survives in the automatic backup, and reopening
-  // the store keeps the restored data.
+  // The restored data is on disk: reopening the store finds it.
   store.reset();
   EXPECT_EQ(before, open()->contents().value());
 }
