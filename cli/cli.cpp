@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "backup_command.hpp"
 #include "render_command.hpp"
 #include "test_sheet_command.hpp"
 #include "usage.hpp"
@@ -23,6 +24,8 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   if (command == "words") return runWords(rest, out, err);
   if (command == "render") return runRender(rest, out, err);
   if (command == "test-sheet") return runTestSheet(rest, out, err);
+  if (command == "backup") return runBackup(rest, out, err);
+  if (command == "restore") return runRestore(rest, out, err);
   err << "ledrimo-cli: unknown command '" << command << "' (try --help)\n";
   return kExitUsage;
 }

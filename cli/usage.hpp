@@ -8,6 +8,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitUnprintable = 3;
+inline constexpr int kExitDamagedBackup = 4;
 
 inline constexpr std::string_view kUsage =
     "Usage: ledrimo-cli COMMAND [OPTIONS]\n"
@@ -36,12 +37,22 @@ inline constexpr std::string_view kUsage =
     "      the field, nothing is written, and the exit status is 3.\n"
     "      --allow-unprintable writes the file anyway, with \"?\" in their\n"
     "      place, and warns.\n"
+    "  backup --store PATH -o FILE\n"
+    "      Write a backup of everything the desktop program stores in PATH (its\n"
+    "      SQLite data file) to FILE, a new file. Run it while the program is\n"
+    "      closed.\n"
+    "  restore --store PATH FILE\n"
+    "      Replace everything stored in PATH with the backup FILE, without\n"
+    "      asking. The current data is first backed up beside PATH, as\n"
+    "      PATH.before-restore-DATE.json. A damaged backup, or a file that is\n"
+    "      not one, is refused and nothing changes (exit status 4).\n"
     "\n"
     "Options:\n"
     "  -h, --help   Show this help.\n"
     "\n"
     "Exit status: 0 done, 1 the file could not be made or written, 2 a usage\n"
     "error or an input file that cannot be read, 3 a text the print cannot\n"
-    "draw (see --allow-unprintable).\n";
+    "draw (see --allow-unprintable), 4 a damaged backup or a file that is not\n"
+    "one.\n";
 
 }  // namespace ledrimo::cli

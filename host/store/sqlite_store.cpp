@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -287,6 +288,40 @@ std::optional<RecordRowCounts> SqliteStore::storedRecordCounts(std::string_view 
   Result<RecordRowCounts> counts = recordCounts(today);
   if (!counts) return std::nullopt;
   return counts.value();
+}
+
+Result<BackupContent> SqliteStore::contents() {
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return sqliteError(db_, "Cannot read the data store");
+  }
+  Result<std::map<std::string, std::string>> entries = all();
+  Result<std::vector<RecordRow>> rows = recordRows(std::nullopt, static_cast<size_t>(INT64_MAX));
+  sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (!entries) return Error{entries.error()};
+  if (!rows) return Error{rows.error()};
+  BackupContent content;
+  content.entries.insert(entries.value().begin(), entries.value().end());
+  content.rows = std::move(rows).value();
+  return content;
+}
+
+Status SqliteStore::replaceContents(const BackupContent& content) {
+  return inTransaction("Cannot replace the stored data", [&]() -> Status {
+    if (sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return sqliteError(db_, "Cannot replace the stored data");
+    }
+    Statement put(db_, "INSERT INTO entries (key, value) VALUES (?1, ?2)");
+    if (!put.get()) return sqliteError(db_, "Cannot replace the stored data");
+    for (const auto& [key, value] : content.entries) {
+      put.bindText(1, key);
+      put.bindText(2, value);
+      if (!put.run()) return sqliteError(db_, "Cannot replace the stored data");
+    }
+    RecordRowChange change;
+    change.replaceAll = true;
+    change.put = content.rows;
+    return applyRecordRows(change);
+  });
 }
 
 Result<std::map<std::string, std::string>> SqliteStore::all() const {

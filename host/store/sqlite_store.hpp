@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ledrimo/backup/backup_file.hpp"
 #include "ledrimo/result.hpp"
 #include "ledrimo/store/key_value_store.hpp"
 
@@ -48,6 +49,13 @@ class SqliteStore final : public KeyValueStore {
   Result<RecordRowCounts> recordCounts(std::string_view today) const;
   std::optional<RecordRowCounts> storedRecordCounts(std::string_view today) const override;
   Status writeRecordRows(const RecordRowChange& change) override;
+
+  // Every key and every register row, read in one transaction so that the
+  // two agree.
+  Result<BackupContent> contents();
+  // Replaces every key and every register row with the given ones, in one
+  // transaction: on failure the store is as it was.
+  Status replaceContents(const BackupContent& content);
 
  private:
   explicit SqliteStore(sqlite3* db) : db_(db) {}
