@@ -153,12 +153,21 @@ TEST(BackupFile, SummaryCountsEachKind) {
   EXPECT_EQ(2u, summary.templates);
   EXPECT_EQ(3u, summary.records);
   EXPECT_EQ(2u, summary.payees);
+  EXPECT_EQ(1u, summary.books);
   EXPECT_TRUE(summary.calibration);
   EXPECT_EQ(6u, summary.keys);
   EXPECT_EQ(
       "Made: 2026-12-16T07:30:00.123Z\nTemplates: 2\nRegister: 3 cheques\nSaved payees: 2\n"
-      "Calibration: yes\nStored keys: 6\n",
+      "Cheque books: 1\nCalibration: yes\nStored keys: 6\n",
       backupSummaryText(summary));
+
+  // Templates as this version stores them: a list inside a versioned object.
+  Backup versioned = read.value();
+  versioned.content.entries["cheque_desktop_templates"] =
+      R"({"formatVersion":2,"templates":[{"id":"a"},{"id":"b"},{"id":"c"}]})";
+  EXPECT_EQ(3u, summarizeBackup(versioned).templates);
+  versioned.content.entries["cheque_desktop_templates"] = R"({"templates":"none"})";
+  EXPECT_EQ(0u, summarizeBackup(versioned).templates);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ledrimo/backup/sha256.hpp"
+#include "ledrimo/books/cheque_book.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
 #include "ledrimo/json.hpp"
 #include "ledrimo/store/stored_json.hpp"
@@ -102,6 +103,20 @@ size_t listLength(const BackupContent& content, std::string_view key) {
   return elements ? elements->size() : 0;
 }
 
+// The stored template list: {"formatVersion":…,"templates":[…]}, or a bare
+// list as older versions stored it.
+size_t templateCount(const BackupContent& content) {
+  const auto found = content.entries.find(kTemplatesKey);
+  if (found == content.entries.end()) return 0;
+  if (const auto elements = jsonListElements(found->second)) return elements->size();
+  if (nestsDeeperThan(found->second)) return 0;
+  const Json stored = Json::parse(found->second, nullptr, false);
+  const auto templates = stored.is_object() ? stored.find("templates") : stored.end();
+  return stored.is_object() && templates != stored.end() && templates->is_array()
+             ? templates->size()
+             : 0;
+}
+
 std::string plural(size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -167,8 +182,9 @@ Result<Backup> readBackupFile(std::string_view fileText) {
 BackupSummary summarizeBackup(const Backup& backup) {
   BackupSummary summary;
   summary.madeAt = backup.madeAt;
-  summary.templates = listLength(backup.content, kTemplatesKey);
+  summary.templates = templateCount(backup.content);
   summary.payees = listLength(backup.content, kPayeesKey);
+  summary.books = listLength(backup.content, kChequeBooksKey);
   summary.records = backup.content.rows.size();
   summary.calibration = backup.content.entries.contains(kCalibrationKey);
   summary.keys = backup.content.entries.size();
@@ -180,6 +196,7 @@ std::string backupSummaryText(const BackupSummary& summary) {
   text += "Templates: " + std::to_string(summary.templates) + "\n";
   text += "Register: " + plural(summary.records, "cheque", "cheques") + "\n";
   text += "Saved payees: " + std::to_string(summary.payees) + "\n";
+  text += "Cheque books: " + std::to_string(summary.books) + "\n";
   text += std::string("Calibration: ") + (summary.calibration ? "yes" : "no") + "\n";
   text += "Stored keys: " + std::to_string(summary.keys) + "\n";
   return text;

@@ -55,6 +55,7 @@ struct BackupSummary {
   size_t templates = 0;  // elements of the stored template list
   size_t records = 0;    // register rows
   size_t payees = 0;     // elements of the stored payee list
+  size_t books = 0;      // elements of the stored cheque book list
   bool calibration = false;
   size_t keys = 0;  // every stored key, the above included
 };
