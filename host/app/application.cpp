@@ -3,9 +3,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_scheme.hpp"
@@ -20,6 +22,7 @@
 #include "bridge/command_dispatcher.hpp"
 #include "print/gio_process_runner.hpp"
 #include "print/system_print_services.hpp"
+#include "store/backup_files.hpp"
 #include "store/sqlite_store.hpp"
 
 namespace ledrimo::host {
@@ -96,6 +99,37 @@ GtkWidget* createMainWindow(const WindowSettings& settings, WebKitWebView* view)
   return window;
 }
 
+// The daily automatic backup beside the store. A failure never stops the
+// program: it is logged, and its text is given for telling the user.
+std::string writeTodaysBackup(SqliteStore& store, const std::string& storePath) {
+  GDateTime* now = g_date_time_new_now_local();
+  gchar* today = g_date_time_format(now, "%Y-%m-%d");
+  const std::string date = today ? today : "";
+  g_free(today);
+  g_date_time_unref(now);
+  const Result<std::optional<std::string>> written =
+      writeDailyBackupBesideStore(store, storePath, date, std::chrono::system_clock::now());
+  if (!written) {
+    g_warning("The daily backup was not written: %s", written.error().c_str());
+    return written.error();
+  }
+  if (written.value()) g_message("The daily backup was written to %s", written.value()->c_str());
+  return "";
+}
+
+// Tells the user once, beside the window, that today's backup is missing.
+void showBackupProblem(GtkWidget* window, const std::string& problem) {
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
+                                             GTK_MESSAGE_WARNING, GTK_BUTTONS_CLOSE,
+                                             "Today's automatic backup could not be made");
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(dialog),
+      "%s\n\nYour data is unchanged. To keep a copy, use Back Up… in the cheque register.",
+      problem.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -126,6 +160,7 @@ int run(int argc, char** argv) {
     storeProblem = opened.error();
     g_warning("The data store cannot be used: %s", storeProblem.c_str());
   }
+  const std::string backupProblem = store ? writeTodaysBackup(*store, settings.storePath) : "";
   StoreRecovery recovery(settings.storePath, storeProblem, store);
   SchemeServer assets = [builtIn = builtInAssetServer(), &recovery](std::string_view path) {
     return recovery.pending() ? Result<SchemeResponse>(recovery.notice()) : builtIn(path);
@@ -141,7 +176,7 @@ int run(int argc, char** argv) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   WebKitWebView* view = createWebView(context, content, automation);
   guardNavigation(view);
-  connectBridge(view, dispatcher, store);
+  connectBridge(view, dispatcher, store, settings.storePath);
   GtkWidget* window = createMainWindow(settings.window, view);
   connectStoreRecovery(view, window, recovery);
   handleDownloads(
@@ -155,6 +190,7 @@ int run(int argc, char** argv) {
   }
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
+  if (!backupProblem.empty()) showBackupProblem(window, backupProblem);
   gtk_main();
 
   g_object_unref(content);

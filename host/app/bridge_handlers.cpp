@@ -1,5 +1,6 @@
 #include "app/bridge_handlers.hpp"
 
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "bridge/bridge_guard.hpp"
 #include "bridge/command_message.hpp"
 #include "ledrimo/store/stored_json.hpp"
+#include "store/backup_channel.hpp"
 #include "store/store_channel.hpp"
 
 namespace ledrimo::host {
@@ -22,6 +24,7 @@ struct BridgeTargets {
   CommandDispatcher* dispatcher;
   std::unique_ptr<SqliteStore>* store;
   WebKitWebView* view;
+  std::string storePath;
 };
 
 // Answers one message later; keeps the reply and the JS context alive until then.
@@ -184,6 +187,12 @@ gboolean onCommand(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
           return;
         }
         const auto args = message.find("args");
+        if (isBackupCommand(command->get<std::string>())) {
+          if (!*targets->store) return pending->answer(Error{"The data store is not open"});
+          return pending->answer(handleBackupCommand(
+              **targets->store, targets->storePath, command->get<std::string>(),
+              args == message.end() ? json::object() : *args, std::chrono::system_clock::now()));
+        }
         targets->dispatcher->dispatch(command->get<std::string>(),
                                       args == message.end() ? json::object() : *args,
                                       [pending](Result<json> result) { pending->answer(result); });
@@ -204,9 +213,9 @@ gboolean onStore(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
 }  // namespace
 
 void connectBridge(WebKitWebView* view, CommandDispatcher& dispatcher,
-                   std::unique_ptr<SqliteStore>& store) {
+                   std::unique_ptr<SqliteStore>& store, const std::string& storePath) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
-  auto* targets = new BridgeTargets{&dispatcher, &store, view};
+  auto* targets = new BridgeTargets{&dispatcher, &store, view, storePath};
   g_object_set_data_full(G_OBJECT(manager), "ledrimo-bridge-targets", targets,
                          [](gpointer p) { delete static_cast<BridgeTargets*>(p); });
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,12 +59,6 @@ Result<std::vector<std::string>> dailyBackupNames(const std::string& folder) {
   return names;
 }
 
-Result<std::string> backupText(SqliteStore& store, std::chrono::system_clock::time_point now) {
-  Result<BackupContent> content = store.contents();
-  if (!content) return Error{content.error()};
-  return backupFileText(content.value(), isoInstantText(now));
-}
-
 // As writeNewFile; `nameTaken` tells whether the name already existed.
 Status writeNewFile(const std::string& path, std::string_view text, bool& nameTaken) {
   int descriptor;
@@ -100,6 +95,12 @@ Status writeNewFile(const std::string& path, std::string_view text, bool& nameTa
 
 }  // namespace
 
+Result<std::string> backupTextOf(SqliteStore& store, std::chrono::system_clock::time_point now) {
+  Result<BackupContent> content = store.contents();
+  if (!content) return Error{content.error()};
+  return backupFileText(content.value(), isoInstantText(now));
+}
+
 Status writeNewFile(const std::string& path, std::string_view text) {
   bool nameTaken = false;
   return writeNewFile(path, text, nameTaken);
@@ -107,14 +108,14 @@ Status writeNewFile(const std::string& path, std::string_view text) {
 
 Status backUpStore(SqliteStore& store, const std::string& path,
                    std::chrono::system_clock::time_point now) {
-  Result<std::string> text = backupText(store, now);
+  Result<std::string> text = backupTextOf(store, now);
   if (!text) return Error{text.error()};
   return writeNewFile(path, text.value());
 }
 
 Result<std::string> backUpBeforeRestore(SqliteStore& store, const std::string& storePath,
                                         std::chrono::system_clock::time_point now) {
-  Result<std::string> text = backupText(store, now);
+  Result<std::string> text = backupTextOf(store, now);
   if (!text) return Error{text.error()};
   const std::string base = storePath + ".before-restore-" + fileStamp(now);
   for (int attempt = 1; attempt <= kMaximumNameClashes; ++attempt) {
@@ -153,7 +154,7 @@ Result<std::optional<std::string>> writeDailyBackup(SqliteStore& store, const st
   path += name;
   if (::access(path.c_str(), F_OK) == 0) return std::optional<std::string>();
 
-  Result<std::string> text = backupText(store, now);
+  Result<std::string> text = backupTextOf(store, now);
   if (!text) return Error{text.error()};
   bool nameTaken = false;
   Status written = writeNewFile(path, text.value(), nameTaken);
@@ -172,6 +173,21 @@ Result<std::optional<std::string>> writeDailyBackup(SqliteStore& store, const st
     }
   }
   return std::optional<std::string>(path);
+}
+
+std::string dailyBackupFolder(const std::string& storePath) {
+  const size_t slash = storePath.rfind('/');
+  return (slash == std::string::npos ? std::string() : storePath.substr(0, slash + 1)) + "backups";
+}
+
+Result<std::optional<std::string>> writeDailyBackupBesideStore(
+    SqliteStore& store, const std::string& storePath, std::string_view today,
+    std::chrono::system_clock::time_point now) {
+  const std::string folder = dailyBackupFolder(storePath);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Error{"Cannot create " + folder + ": " + errnoText(errno)};
+  }
+  return writeDailyBackup(store, folder, today, now);
 }
 
 }  // namespace ledrimo::host

@@ -17,6 +17,9 @@ namespace ledrimo::host {
 // synced to disk before it returns.
 Status writeNewFile(const std::string& path, std::string_view text);
 
+// The backup file's text of the store's current data, made at `now`.
+Result<std::string> backupTextOf(SqliteStore& store, std::chrono::system_clock::time_point now);
+
 // Writes a backup of the store's current data to a new file at `path`.
 Status backUpStore(SqliteStore& store, const std::string& path,
                    std::chrono::system_clock::time_point now);
@@ -42,5 +45,15 @@ Result<std::optional<std::string>> writeDailyBackup(SqliteStore& store, const st
                                                     std::string_view today,
                                                     std::chrono::system_clock::time_point now,
                                                     size_t keep = kDailyBackupsKept);
+
+// The folder of the desktop program's daily backups: "backups" beside the
+// store.
+std::string dailyBackupFolder(const std::string& storePath);
+
+// The daily backup at the program's start: the folder beside the store is
+// made (0700) when missing, then writeDailyBackup.
+Result<std::optional<std::string>> writeDailyBackupBesideStore(
+    SqliteStore& store, const std::string& storePath, std::string_view today,
+    std::chrono::system_clock::time_point now);
 
 }  // namespace ledrimo::host
