@@ -184,6 +184,21 @@ export interface RawTemplateEditorControls {
   addStarProtection: boolean;
 }
 
+export type RawBackupFileText = { ok: true; text: string } | { ok: false; error: string };
+
+export type RawBackupRead =
+  | {
+      ok: true;
+      madeAt: string;
+      /** "Made: …" then one line per kind of data. */
+      summary: string;
+      /** {"key": "text", …}, every text as stored. */
+      entriesJson: string;
+      /** [{position, id, status, date, text}, …] in register order. */
+      rowsJson: string;
+    }
+  | { ok: false; error: string };
+
 export interface RawCoreModule {
   // templateJson and calibrationJson: "" stands for the text the last of these
   // three calls took (the core holds it parsed); after a call that threw, send
@@ -260,6 +275,13 @@ export interface RawCoreModule {
   storeSavedPayees(store: RawStore, payees: string[]): string;
   /** Bytes of the heap held by live allocations (for benchmarks). */
   heapInUse(): number;
+  /**
+   * The backup file's text of what the stores hold: entriesJson {"key": "text", …},
+   * rowsJson [{position, text}, …] in register order.
+   */
+  backupFileText(entriesJson: string, rowsJson: string, madeAt: string): RawBackupFileText;
+  /** What a backup file holds, or why it is refused (texts for the user). */
+  readBackupFile(fileText: string): RawBackupRead;
   /** The whole linear memory; its length is the heap's size. */
   HEAP8: Int8Array;
 }

@@ -202,6 +202,31 @@ export class BrowserStore extends ConfirmingStore {
     this.local.setItem(key, value);
   }
 
+  /** Everything stored now, read afresh (for a backup): every key, and the rows in order. */
+  async contents(): Promise<{ entries: Record<string, string>; rows: StoredRow[] }> {
+    const entries: Record<string, string> = {};
+    for (let i = 0; i < this.local.length; i += 1) {
+      const key = this.local.key(i);
+      const value = key === null ? null : this.local.getItem(key);
+      if (key !== null && value !== null) entries[key] = value;
+    }
+    if (!this.db) throw new Error('The browser database is not available');
+    const rows = await request(this.db.transaction(ROWS, 'readonly').objectStore(ROWS).getAll() as IDBRequest<StoredRow[]>);
+    return { entries, rows };
+  }
+
+  /**
+   * Replaces everything stored with a backup's: the rows in one transaction
+   * first, then every key. The page reloads afterwards; this instance's
+   * memory is not brought up to date.
+   */
+  async replaceContents(entries: Readonly<Record<string, string>>, rows: readonly StoredRow[]): Promise<void> {
+    if (!this.db) throw new Error('The browser database is not available');
+    await applyRows(this.db, { put: [...rows], removed: [], replaceAll: true, dropLegacyKey: false });
+    this.local.clear();
+    for (const [key, value] of Object.entries(entries)) this.local.setItem(key, value);
+  }
+
   protected async persistRows(change: string): Promise<void> {
     if (!this.db) throw new Error('The browser database is not available');
     const parsed = parseRowChange(change);

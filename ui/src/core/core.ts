@@ -150,7 +150,23 @@ export interface LedrimoCore {
   templateEditorControls(working: ChequeTemplate, calibration: CalibrationSettings): TemplateEditorControls;
   /** Builds the application state from the store (nothing is written yet). */
   createAppState(store: KeyValueStore, options?: AppStateOptions): AppState;
+  /** The backup file's text of everything the stores hold, or why it cannot be written. */
+  backupFileText(entries: Readonly<Record<string, string>>, rows: readonly StoredRow[], madeAt: string): BackupFileText;
+  /** What a backup file holds, or why it is refused (a text for the user). */
+  readBackupFile(fileText: string): BackupRead;
 }
+
+export type BackupFileText = { ok: true; text: string } | { ok: false; error: string };
+
+export type BackupRead =
+  | {
+      ok: true;
+      /** "Made: …" then one line per kind of data. */
+      summary: string;
+      entries: Record<string, string>;
+      rows: StoredRow[];
+    }
+  | { ok: false; error: string };
 
 export interface LoadOptions {
   /** The module's bytes, for hosts without fetch (Node). */
@@ -323,6 +339,22 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     templateEditorControls: (working, calibration) =>
       raw.templateEditorControls(JSON.stringify(working), JSON.stringify(calibration)),
     createAppState: (store, options) => new AppState(raw, store, options),
+    backupFileText: (entries, rows, madeAt) =>
+      raw.backupFileText(
+        JSON.stringify(entries),
+        JSON.stringify(rows.map(({ position, text }) => ({ position, text }))),
+        madeAt,
+      ),
+    readBackupFile: (fileText) => {
+      const read = raw.readBackupFile(fileText);
+      if (!read.ok) return { ok: false, error: read.error };
+      return {
+        ok: true,
+        summary: read.summary,
+        entries: JSON.parse(read.entriesJson) as Record<string, string>,
+        rows: JSON.parse(read.rowsJson) as StoredRow[],
+      };
+    },
   };
 }
 

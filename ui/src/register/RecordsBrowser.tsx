@@ -10,6 +10,7 @@ import {
   Printer,
   Trash2,
 } from 'lucide-preact';
+import { BackupCommands } from '../backup/BackupCommands';
 import { useCore } from '../core/context';
 import type { AppState } from '../core/core';
 import type { ChequeRecord, RecordFilter, RecordSort, RecordStatus, RegisterRow } from '../core/types';
@@ -181,6 +182,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
             <Download size={15} aria-hidden="true" />
             Export CSV
           </button>
+          <BackupCommands />
         </RegisterHeader>
 
         {counts.due > 0 && (

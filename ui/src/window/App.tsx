@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useState } from 'preact/hooks';
+import { BackupContext, dataBackup } from '../backup/backup-actions';
 import type { AppState, LedrimoCore } from '../core/core';
 import { CoreContext } from '../core/context';
 import type { KeyValueStore } from '../core/types';
@@ -20,6 +21,7 @@ export type Run = (operation: (state: AppState) => void) => void;
 // through the state's operations.
 export function App({ core, store }: AppProps) {
   const state = useMemo(() => core.createAppState(store), [core, store]);
+  const backup = useMemo(() => dataBackup(core, store), [core, store]);
   const [snapshot, setSnapshot] = useState(() => state.snapshot());
   const run: Run = useMemo(
     () => (operation) => {
@@ -105,7 +107,9 @@ export function App({ core, store }: AppProps) {
   return (
     <CoreContext.Provider value={core}>
       <TodayContext.Provider value={today}>
-        <MainWindow snapshot={snapshot} state={state} run={run} />
+        <BackupContext.Provider value={backup}>
+          <MainWindow snapshot={snapshot} state={state} run={run} />
+        </BackupContext.Provider>
       </TodayContext.Provider>
     </CoreContext.Provider>
   );
