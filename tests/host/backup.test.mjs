@@ -1,0 +1,98 @@
+// Backups in the desktop host: the daily backup in the data folder, Back Up…
+// through the window's download, and a restore through the bridge that keeps
+// the replaced data beside the store.
+
+import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { By } from 'selenium-webdriver';
+import { inPage, makeHome, openInterface, shownToast, startHost } from './harness.mjs';
+
+function localToday() {
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+}
+
+/** Every stored key and register row, as the host's store holds them. */
+async function storedData(driver) {
+  const read = await inPage(
+    driver,
+    `const store = window.__LEDRIMO_BRIDGE__.store;
+     const page = await store.recordRows(null, 20000);
+     return JSON.stringify({ entries: await store.getAll(), rows: page.rows });`,
+  );
+  if (!read.ok) throw new Error(`reading the store failed: ${read.error}`);
+  return JSON.parse(read.value);
+}
+
+async function restore(driver, text) {
+  return inPage(driver, `return window.__LEDRIMO_BRIDGE__.invoke('restore_store', { text: arguments[0] });`, text);
+}
+
+describe('backups in the desktop host', { timeout: 180000 }, () => {
+  let home;
+  let dataDir;
+  before(() => {
+    home = makeHome();
+    dataDir = join(home.env.XDG_DATA_HOME, 'lk.ledrimo.Ledrimo');
+  });
+  after(() => home.remove());
+
+  it('writes the daily backup, backs up through the window and restores through the bridge', async () => {
+    const host = await startHost(home.env);
+    try {
+      const { driver } = host;
+      await openInterface(driver);
+
+      // The daily backup is made at start, in a private folder beside the store.
+      const daily = join(dataDir, 'backups', `ledrimo-backup-${localToday()}.json`);
+      assert.ok(existsSync(daily), `${daily} was not written`);
+      assert.equal(statSync(join(dataDir, 'backups')).mode & 0o777, 0o700);
+      assert.equal(statSync(daily).mode & 0o777, 0o600);
+      assert.equal(JSON.parse(readFileSync(daily, 'utf8')).format, 'ledrimo-backup');
+
+      await driver.findElement(By.css('#payee')).sendKeys('Lanka Hardware Stores');
+      await driver.findElement(By.css('#amount')).sendKeys('4500.75');
+      await driver.findElement(By.css('[data-testid="save-cheque"]')).click();
+      assert.equal(await shownToast(driver), 'All changes saved');
+      const original = await storedData(driver);
+      assert.equal(JSON.parse(original.rows).length, 1);
+
+      // Back Up… saves the host's backup of its store through the download.
+      await driver.findElement(By.xpath('//button[starts-with(normalize-space(), "Cheques Register")]')).click();
+      await driver.findElement(By.xpath('//button[normalize-space()="Back Up…"]')).click();
+      const saved = join(home.home, 'Downloads', `ledrimo-backup-${localToday()}.json`);
+      await driver.wait(async () => existsSync(saved) && readFileSync(saved, 'utf8').endsWith('}\n'), 10000);
+      const backupText = readFileSync(saved, 'utf8');
+      assert.deepEqual(JSON.parse(backupText).content.entries, original.entries);
+
+      // The data changes after the backup; a damaged file changes nothing.
+      const changed = await inPage(driver, `return window.__LEDRIMO_BRIDGE__.store.set('cheque_desktop_payees', '["Someone Else"]');`);
+      assert.ok(changed.ok, changed.error);
+      const current = await storedData(driver);
+      const flipped = Buffer.from(backupText);
+      flipped[flipped.indexOf('Lanka Hardware')] ^= 0x01;
+      const refused = await restore(driver, flipped.toString());
+      assert.deepEqual(refused, {
+        ok: false,
+        error: 'The backup file is damaged: its content does not match its checksum.',
+      });
+      assert.deepEqual(await storedData(driver), current);
+      assert.deepEqual(readdirSync(dataDir).filter((name) => name.includes('before-restore')), []);
+
+      // The restore keeps the data it replaces beside the store first.
+      const restored = await restore(driver, backupText);
+      assert.ok(restored.ok, restored.error);
+      const automatic = restored.value.automaticBackup;
+      assert.match(automatic, /\/store\.sqlite3\.before-restore-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\dZ\.json$/);
+      assert.ok(automatic.startsWith(`${dataDir}/`), automatic);
+      assert.equal(statSync(automatic).mode & 0o777, 0o600);
+      assert.deepEqual(JSON.parse(readFileSync(automatic, 'utf8')).content.entries, current.entries);
+      assert.deepEqual(await storedData(driver), original);
+    } finally {
+      await host.quit();
+    }
+  });
+});
