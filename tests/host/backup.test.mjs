@@ -1,12 +1,12 @@
 // Backups in the desktop host: the daily backup in the data folder, Back Up…
-// through the window's download, and a restore through the bridge that keeps
-// the replaced data beside the store.
+// through the window's download, a damaged file refused by the host, and
+// Restore… keeping the replaced data beside the store.
 
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { By } from 'selenium-webdriver';
+import { By, until } from 'selenium-webdriver';
 import { inPage, makeHome, openInterface, shownToast, startHost } from './harness.mjs';
 
 function localToday() {
@@ -40,7 +40,7 @@ describe('backups in the desktop host', { timeout: 180000 }, () => {
   });
   after(() => home.remove());
 
-  it('writes the daily backup, backs up through the window and restores through the bridge', async () => {
+  it('writes the daily backup, backs up and restores through the window', async () => {
     const host = await startHost(home.env);
     try {
       const { driver } = host;
@@ -56,7 +56,7 @@ describe('backups in the desktop host', { timeout: 180000 }, () => {
       await driver.findElement(By.css('#payee')).sendKeys('Lanka Hardware Stores');
       await driver.findElement(By.css('#amount')).sendKeys('4500.75');
       await driver.findElement(By.css('[data-testid="save-cheque"]')).click();
-      assert.equal(await shownToast(driver), 'All changes saved');
+      assert.equal(await shownToast(driver), 'Cheque for "Lanka Hardware Stores" saved to Register!');
       const original = await storedData(driver);
       assert.equal(JSON.parse(original.rows).length, 1);
 
@@ -82,17 +82,50 @@ describe('backups in the desktop host', { timeout: 180000 }, () => {
       assert.deepEqual(await storedData(driver), current);
       assert.deepEqual(readdirSync(dataDir).filter((name) => name.includes('before-restore')), []);
 
-      // The restore keeps the data it replaces beside the store first.
-      const restored = await restore(driver, backupText);
-      assert.ok(restored.ok, restored.error);
-      const automatic = restored.value.automaticBackup;
+      // Restore… in the window: the summary, then the data it replaces is
+      // kept beside the store first, and the page starts again from the store.
+      await driver.findElement(By.css('[data-testid="restore-file"]')).sendKeys(saved);
+      const summary = await driver.wait(until.elementLocated(By.css('[data-testid="backup-summary"]')), 10000);
+      assert.match(await summary.getText(), /Register: 1 cheque(?!s)/);
+      await driver.findElement(By.xpath('//button[normalize-space()="Replace My Data"]')).click();
+      const where = await driver.wait(until.elementLocated(By.css('[data-testid="backup-where"]')), 10000);
+      const told = /^The data it replaced was saved first in (.+)\.$/.exec(await where.getText());
+      assert.ok(told, await where.getText());
+      const automatic = told[1];
       assert.match(automatic, /\/store\.sqlite3\.before-restore-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\dZ\.json$/);
       assert.ok(automatic.startsWith(`${dataDir}/`), automatic);
       assert.equal(statSync(automatic).mode & 0o777, 0o600);
       assert.deepEqual(JSON.parse(readFileSync(automatic, 'utf8')).content.entries, current.entries);
       assert.deepEqual(await storedData(driver), original);
+
+      await driver.findElement(By.xpath('//button[normalize-space()="Continue"]')).click();
+      await driver.wait(
+        async () => driver.executeScript('return !document.querySelector("[data-testid=backup-notice]") && !!document.querySelector("#payee")'),
+        20000,
+      );
+      assert.deepEqual(await storedData(driver), original);
     } finally {
       await host.quit();
+    }
+  });
+
+  it('starts all the same when the daily backup cannot be written, and logs why', async () => {
+    const other = makeHome();
+    try {
+      const otherData = join(other.env.XDG_DATA_HOME, 'lk.ledrimo.Ledrimo');
+      mkdirSync(otherData, { recursive: true });
+      writeFileSync(join(otherData, 'backups'), 'a file where the folder belongs');
+      const host = await startHost(other.env);
+      try {
+        await openInterface(host.driver);
+        assert.ok(await host.driver.findElement(By.css('#payee')).isDisplayed());
+      } finally {
+        await host.quit();
+      }
+      const log = readFileSync(join(other.env.XDG_STATE_HOME, 'lk.ledrimo.Ledrimo', 'logs', 'ledrimo.log'), 'utf8');
+      assert.match(log, /The daily backup was not written: Cannot create .*\/backups\/ledrimo-backup-\d{4}-\d\d-\d\d\.json: Not a directory/);
+    } finally {
+      other.remove();
     }
   });
 });
