@@ -47,11 +47,13 @@ void AppState::loadChequeBooks() {
     }
   }
   books_ = std::move(books.value);
+  ++booksVersion_;
 }
 
 void AppState::setChequeBooks(BookList books) {
   if (booksUnreadable_) return;
   books_ = std::move(books);
+  ++booksVersion_;
   write(kChequeBooksKey, chequeBooksText(books_));
 }
 
@@ -137,6 +139,10 @@ std::vector<AuditedLeaf> AppState::leafAudit(std::string_view bookId) const {
 // {books: [...] of the active template, openBook, reminder, problem}.
 Json AppState::chequeBooksJson() const {
   const std::string templateId = templateText(activeTemplate(), "id");
+  if (booksJson_ && booksJson_->recordsVersion == recordsVersion_ &&
+      booksJson_->booksVersion == booksVersion_ && booksJson_->templateId == templateId) {
+    return booksJson_->books;
+  }
   const ChequeBook* open = openBook(books_, templateId);
   Json books = Json::array();
   Json openJson = nullptr;
@@ -151,12 +157,14 @@ Json AppState::chequeBooksJson() const {
     }
     books.push_back(std::move(entry));
   }
-  return Json{{"books", std::move(books)},
+  Json result{{"books", std::move(books)},
               {"openBook", std::move(openJson)},
               {"reminder", std::move(reminder)},
               {"problem", booksUnreadable_ ? Json("The stored cheque books could not be read; "
                                                   "they stay stored as they are.")
                                            : Json(nullptr)}};
+  booksJson_ = CachedBooks{recordsVersion_, booksVersion_, templateId, result};
+  return result;
 }
 
 }  // namespace ledrimo

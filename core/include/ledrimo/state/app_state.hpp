@@ -266,6 +266,15 @@ class AppState {
   // The stored list could not be read: nothing is written over it.
   bool booksUnreadable_ = false;
   std::string offeredLeaf_;  // the number the form was last given by itself
+  uint64_t booksVersion_ = 0;
+  // Counting a book's leaves reads the whole register; every redraw asks.
+  struct CachedBooks {
+    uint64_t recordsVersion;
+    uint64_t booksVersion;
+    std::string templateId;
+    Json books;
+  };
+  mutable std::optional<CachedBooks> booksJson_;
 
   // Writes are numbered in the order made. Those the store has not confirmed
   // yet, per key, oldest first; keys whose latest settled write failed, with
