@@ -188,6 +188,39 @@ class AppStateJs {
   void onWriteSettled(std::string key, std::string error) { state_.onWriteSettled(key, error); }
   void onRetrySave() { state_.onRetrySave(); }
 
+  // entry: {accountName, accountNumber, firstLeaf, lastLeaf, startedOn}; the
+  // reason the book is refused, empty when it was added.
+  std::string onAddChequeBook(std::string entryJson) {
+    const Json entry = parsedJson(entryJson);
+    const auto text = [&entry](const char* name) {
+      return entry.is_object() && entry.contains(name) && entry[name].is_string()
+                 ? entry[name].get<std::string>()
+                 : std::string();
+    };
+    const Status added =
+        state_.onAddChequeBook({"", text("accountName"), text("accountNumber"), text("firstLeaf"),
+                                text("lastLeaf"), text("startedOn")});
+    return added.ok() ? std::string() : added.error();
+  }
+  void onSetChequeBookClosed(std::string id, bool closed) {
+    state_.onSetChequeBookClosed(id, closed);
+  }
+  // [{number, outcome, recordId, payee, date}] for every leaf of the book.
+  std::string leafAudit(std::string bookId) const {
+    Json leaves = Json::array();
+    for (const AuditedLeaf& leaf : state_.leafAudit(bookId)) {
+      leaves.push_back(Json{{"number", leaf.number},
+                            {"outcome", leafOutcomeText(leaf.outcome)},
+                            {"recordId", leaf.recordId},
+                            {"payee", leaf.payee},
+                            {"date", leaf.date}});
+    }
+    return jsonText(leaves);
+  }
+  std::string leafAuditCsv(std::string bookId) const {
+    return ledrimo::leafAuditCsv(state_.leafAudit(bookId));
+  }
+
   // --- the register's queries ------------------------------------------------
 
   double recordsVersion() const { return static_cast<double>(state_.recordsVersion()); }
@@ -325,6 +358,10 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("dismissToast", guarded<&AppStateJs::dismissToast>)
       .function("onWriteSettled", guarded<&AppStateJs::onWriteSettled>)
       .function("onRetrySave", guarded<&AppStateJs::onRetrySave>)
+      .function("onAddChequeBook", guarded<&AppStateJs::onAddChequeBook>)
+      .function("onSetChequeBookClosed", guarded<&AppStateJs::onSetChequeBookClosed>)
+      .function("leafAudit", guarded<&AppStateJs::leafAudit>)
+      .function("leafAuditCsv", guarded<&AppStateJs::leafAuditCsv>)
       .function("recordsVersion", guarded<&AppStateJs::recordsVersion>)
       .function("queryRegister", guarded<&AppStateJs::queryRegister>)
       .function("registerRows", guarded<&AppStateJs::registerRows>)

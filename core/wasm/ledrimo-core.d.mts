@@ -76,6 +76,13 @@ export interface RawAppState {
   /** The store's answer to the oldest unconfirmed write of key: empty error text when on disk. */
   onWriteSettled(key: string, error: string): void;
   onRetrySave(): void;
+  /** entryJson: {accountName, accountNumber, firstLeaf, lastLeaf, startedOn}; the reason the book is refused, empty when added. */
+  onAddChequeBook(entryJson: string): string;
+  onSetChequeBookClosed(id: string, closed: boolean): void;
+  /** JSON [{number, outcome, recordId, payee, date}] of every leaf of the book. */
+  leafAudit(bookId: string): string;
+  /** The book's leaf audit as CSV text. */
+  leafAuditCsv(bookId: string): string;
   /** Goes up at every change of the records. */
   recordsVersion(): number;
   /** JSON {counts, shownCount, totalAmount}; keeps the shown positions for registerRows. */

@@ -64,6 +64,7 @@ AppState AppState::load(KeyValueStore& store, Clock clock, ConsoleLog log) {
                std::to_string(kMaxChequeTextCharacters) + " characters");
   }
   state.savedPayees_.erase(overLong, state.savedPayees_.end());
+  state.loadChequeBooks();
 
   // The register: its rows now, or in pages after the first draw.
   const std::optional<std::string> rows = store.loadRecordRows();
@@ -166,6 +167,7 @@ void AppState::finishRecordRows() {
   ++recordsVersion_;
   registerIndex_.reset();
   counts_.reset();
+  offerNextLeaf();
   if (rewriteAllRecords_ && started_) {
     rewriteAllRecords_ = false;
     writeRecordRows(wholeRegister());
@@ -317,6 +319,10 @@ void AppState::onSaveCheque() {
     showToast("Please enter payee and amount to save cheque");
     return;
   }
+  if (std::optional<std::string> used = usedLeafNotice()) {
+    showToast(std::move(*used));
+    return;
+  }
   const uint64_t firstWrite = nextWrite_;
   std::optional<Recording> recording = recordCheque(
       std::move(records_), currentCheque_, activeTemplate(), RecordStatus::Saved, clock_());
@@ -346,6 +352,7 @@ void AppState::onPrinted() {
   RecordRowChange change;
   change.put.push_back(recordRowOf(recording->records[recording->index]));
   setRecords(std::move(recording->records), std::move(change));
+  afterLeafUsed(/*printedFromForm=*/true);
   showSavedToast("Cheque recorded as Printed in Register", firstWrite);
 }
 
@@ -353,6 +360,7 @@ void AppState::onResetForm() {
   currentCheque_ = newCheque(templateText(activeTemplate(), "id"), clock_);
   currentCheque_.chequeNumber = "";
   markFormUnchanged();
+  offerNextLeaf();
   showToast("Form cleared for new cheque");
 }
 
@@ -373,6 +381,7 @@ void AppState::rememberCurrentPayee() {
 void AppState::onSelectTemplate(std::string_view id) {
   setActiveTemplateId(std::string(id));
   currentCheque_.bankId = std::string(id);
+  offerNextLeaf();
 }
 
 void AppState::onSaveTemplate(const ChequeTemplate& updated) {
@@ -473,6 +482,7 @@ void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
     if (record.hasId(id)) change.put.push_back(recordRowOf(record));
   }
   setRecords(std::move(records), std::move(change));
+  afterLeafUsed(/*printedFromForm=*/false);
   showSavedToast("Status updated to " + std::string(recordStatusText(status)), firstWrite);
 }
 
@@ -488,6 +498,7 @@ void AppState::onSpoilRecord(std::string_view id, std::string_view reason) {
     if (record.hasId(id)) change.put.push_back(recordRowOf(record));
   }
   setRecords(std::move(records), std::move(change));
+  afterLeafUsed(/*printedFromForm=*/false);
   showSavedToast("Status updated to spoiled", firstWrite);
 }
 
@@ -511,6 +522,7 @@ void AppState::startChequeForDate(std::string_view date) {
   currentCheque_.chequeNumber = "";
   currentCheque_.date = std::string(date);
   markFormUnchanged();
+  offerNextLeaf();
   calendarOpen_ = false;
   showToast("Cheque date set to " + std::string(date));
 }
@@ -685,6 +697,7 @@ std::string AppState::storedText(std::string_view key) const {
   if (key == kTemplatesKey) return templatesText(templates_);
   if (key == kActiveTemplateKey) return activeTemplateId_;
   if (key == kCalibrationKey) return calibrationText(calibration_);
+  if (key == kChequeBooksKey) return chequeBooksText(books_);
   return savedPayeesText(savedPayees_);
 }
 
@@ -765,6 +778,8 @@ Json AppState::snapshot() const {
   snapshot["canDeleteTemplate"] = canDeleteTemplate();
   snapshot["recordsLoading"] = recordsLoading();
   snapshot["preview"] = previewJson(preview());
+  snapshot["chequeBooks"] = chequeBooksJson();
+  snapshot["usedLeafNotice"] = optionalText(usedLeafNotice());
   return snapshot;
 }
 

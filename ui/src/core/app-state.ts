@@ -17,6 +17,8 @@ import type {
   RegisterQuery,
   RegisterRow,
   RegisterSummary,
+  AuditedLeaf,
+  NewChequeBook,
 } from './types';
 import { rawStore } from './raw-store';
 
@@ -171,6 +173,22 @@ export class AppState {
   }
   onRetrySave(): void {
     this.raw.onRetrySave();
+  }
+
+  /** Adds a book to the active template: the reason it is refused, or null when it was added. */
+  onAddChequeBook(entry: NewChequeBook): string | null {
+    return this.raw.onAddChequeBook(JSON.stringify(entry)) || null;
+  }
+  onSetChequeBookClosed(id: string, closed: boolean): void {
+    this.raw.onSetChequeBookClosed(id, closed);
+  }
+  /** Every leaf of the book, first to last, with what became of it. */
+  leafAudit(bookId: string): AuditedLeaf[] {
+    return JSON.parse(this.raw.leafAudit(bookId)) as AuditedLeaf[];
+  }
+  /** The book's leaf audit as CSV text. */
+  leafAuditCsv(bookId: string): string {
+    return this.raw.leafAuditCsv(bookId);
   }
 
   /** Goes up at every change of the records: the register views ask again when it moves. */

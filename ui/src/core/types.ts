@@ -265,6 +265,58 @@ export interface AppSnapshot {
   /** While the register's rows are still being read after the first draw. */
   recordsLoading: boolean;
   preview: PreviewFlags;
+  /** The active template's cheque books. */
+  chequeBooks: ChequeBooks;
+  /** Why the form's cheque number may not be printed or saved (its leaf was used); null when it may. */
+  usedLeafNotice: string | null;
+}
+
+/** A cheque book of the active template, its leaves counted against the register. */
+export interface ChequeBookSummary {
+  id: string;
+  accountName: string | null;
+  accountNumber: string | null;
+  /** Leaf numbers as printed on the leaves, leading zeros kept. */
+  firstLeaf: string;
+  lastLeaf: string;
+  startedOn: string;
+  closed: boolean;
+  /** The book the entry form takes its numbers from. */
+  open: boolean;
+  leaves: number;
+  used: number;
+  left: number;
+  runningOut: boolean;
+}
+
+export interface ChequeBooks {
+  books: ChequeBookSummary[];
+  openBook: ChequeBookSummary | null;
+  /** The toolbar's reminder while the open book runs out; null otherwise. */
+  reminder: string | null;
+  /** Why the stored books could not be read; null when they were. */
+  problem: string | null;
+}
+
+/** What the user enters for a new book of the active template. */
+export interface NewChequeBook {
+  accountName: string;
+  accountNumber: string;
+  firstLeaf: string;
+  lastLeaf: string;
+  /** YYYY-MM-DD */
+  startedOn: string;
+}
+
+export type LeafOutcome = 'printed' | 'cleared' | 'spoiled' | 'cancelled' | 'unused' | 'missing';
+
+/** One leaf of a book and what became of it; the record fields are empty for an unused or missing leaf. */
+export interface AuditedLeaf {
+  number: string;
+  outcome: LeafOutcome;
+  recordId: string;
+  payee: string;
+  date: string;
 }
 
 export interface FormReplacement {

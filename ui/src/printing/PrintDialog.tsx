@@ -31,6 +31,8 @@ export interface PrintDialogProps {
   onPrinted?: () => void;
   /** Asked before the cheque is printed again: the question naming when it was printed, or null. */
   reprintQuestion?: () => string | null;
+  /** Why the cheque's number may not be printed (its leaf was used); null when it may. */
+  usedLeafNotice?: string | null;
 }
 
 const IDLE: PrintStatus = { state: 'idle', message: '' };
@@ -119,6 +121,10 @@ export function PrintDialog(props: PrintDialogProps) {
   const run = async (action: PrintAction) => {
     if (preparing.current) return;
     const { props: now, choices: chosen } = latest.current;
+    if ((action === 'printCheque' || action === 'printDialog') && now.usedLeafNotice) {
+      setStatus({ state: 'error', message: now.usedLeafNotice });
+      return;
+    }
     preparing.current = true;
     const prepared = await preparePrintFile(action, {
       core,

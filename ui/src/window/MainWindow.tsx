@@ -1,3 +1,5 @@
+import { useState } from 'preact/hooks';
+import { ChequeBooksDialog } from '../books/ChequeBooksDialog';
 import type { AppState } from '../core/core';
 import type { AppSnapshot, RecordStatus } from '../core/types';
 import { ChequePreview } from '../layout/ChequePreview';
@@ -27,6 +29,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
   const onPrintClick = () => run((s) => s.onPrintClick());
   const onOpenRecords = () => run((s) => s.onOpenRecords());
   const recordsVersion = state.recordsVersion();
+  const [chequeBooksOpen, setChequeBooksOpen] = useState(false);
   const registerOperations = {
     state,
     recordsVersion,
@@ -49,6 +52,8 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onPrintClick={onPrintClick}
         onOpenRecords={onOpenRecords}
         onOpenCalendar={() => run((s) => s.onOpenCalendar())}
+        bookReminder={snapshot.chequeBooks.reminder}
+        onOpenChequeBooks={() => setChequeBooksOpen(true)}
       />
       <UnsavedNotice notice={snapshot.unsavedNotice} onRetrySave={() => run((s) => s.onRetrySave())} />
       <DueAlert dueCount={dueCount} onOpenRecords={onOpenRecords} />
@@ -69,6 +74,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
             unsaved={snapshot.unsavedNotice !== null}
             onRetrySave={() => run((s) => s.onRetrySave())}
             showNotice={(text) => run((s) => s.showToast(text))}
+            usedLeafNotice={snapshot.usedLeafNotice}
           />
         </section>
         <section class="preview-column" aria-label="Cheque preview">
@@ -122,6 +128,23 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
         onPrinted={() => run((s) => s.onPrinted())}
         reprintQuestion={() => state.reprintQuestion()}
+        usedLeafNotice={snapshot.usedLeafNotice}
+      />
+      <ChequeBooksDialog
+        isOpen={chequeBooksOpen}
+        templateName={activeTemplate.name}
+        books={snapshot.chequeBooks}
+        today={snapshot.today}
+        state={state}
+        onClose={() => setChequeBooksOpen(false)}
+        onAddBook={(entry) => {
+          let refused: string | null = null;
+          run((s) => {
+            refused = s.onAddChequeBook(entry);
+          });
+          return refused;
+        }}
+        onSetClosed={(id, closed) => run((s) => s.onSetChequeBookClosed(id, closed))}
       />
       {(snapshot.registerOpen || snapshot.calendarOpen) && snapshot.recordsLoading && (
         <div class="register-loading" role="status">

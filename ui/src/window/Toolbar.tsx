@@ -1,4 +1,4 @@
-import { BookOpen, Calendar, Printer, SlidersVertical } from 'lucide-preact';
+import { BookCopy, BookOpen, Calendar, Printer, SlidersVertical } from 'lucide-preact';
 import type { ChequeTemplate } from '../core/types';
 import { templateSizeText } from './template-size';
 
@@ -13,6 +13,9 @@ interface ToolbarProps {
   onPrintClick: () => void;
   onOpenRecords: () => void;
   onOpenCalendar: () => void;
+  /** The reminder while the open cheque book runs out; null otherwise. */
+  bookReminder?: string | null;
+  onOpenChequeBooks?: () => void;
 }
 
 function RegisterBadge({ dueCount, totalSavedCount }: { dueCount: number; totalSavedCount: number }) {
@@ -73,6 +76,21 @@ export function Toolbar(props: ToolbarProps) {
             ))}
           </select>
         </label>
+        {props.bookReminder && (
+          <span class="badge badge-books" role="status" data-testid="book-reminder">
+            {props.bookReminder}
+          </span>
+        )}
+        <button
+          type="button"
+          class="button button-ghost"
+          title="Cheque books of this template: leaves used and left"
+          data-testid="open-cheque-books"
+          onClick={props.onOpenChequeBooks}
+        >
+          <BookCopy size={16} aria-hidden="true" />
+          Cheque Books
+        </button>
         <button
           type="button"
           class="button button-icon"

@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "ledrimo/books/cheque_book.hpp"
+#include "ledrimo/books/leaf_audit.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/cheque/saved_payees.hpp"
 #include "ledrimo/clock.hpp"
@@ -170,6 +173,19 @@ class AppState {
   // members, the derived values and the preview placement, as one object.
   Json snapshot() const;
 
+  // Cheque books (app_state_books.cpp). The entry form offers the next leaf
+  // of the active template's open book whenever a new cheque starts.
+  const BookList& chequeBooks() const { return books_; }
+  // Adds a book for the active template (the entry's templateId is ignored);
+  // the reason when it is refused.
+  Status onAddChequeBook(NewBook entry);
+  void onSetChequeBookClosed(std::string_view id, bool closed);
+  // The notice refusing the form's cheque number, when another record of
+  // the active template's books used that leaf already.
+  std::optional<std::string> usedLeafNotice() const;
+  // Every leaf of the book with what became of it; none for an unknown id.
+  std::vector<AuditedLeaf> leafAudit(std::string_view bookId) const;
+
  private:
   AppState(KeyValueStore& store, Clock clock, ConsoleLog log)
       : store_(&store), clock_(std::move(clock)), log_(std::move(log)) {}
@@ -197,6 +213,15 @@ class AppState {
   void loadRecord(std::string_view id);
   void startChequeForDate(std::string_view date);
   void markFormUnchanged() { formAsLastKept_ = currentCheque_; }
+  void loadChequeBooks();
+  void setChequeBooks(BookList books);
+  // Fills a new cheque's empty (or earlier offered) number with the next leaf.
+  void offerNextLeaf();
+  // After a leaf was used up: finished books close, and a cheque printed on a
+  // book's leaf makes way for a new one on the next leaf.
+  void afterLeafUsed(bool printedFromForm);
+  void closeFinishedChequeBooks();
+  Json chequeBooksJson() const;
 
   KeyValueStore* store_;
   Clock clock_;
@@ -237,6 +262,19 @@ class AppState {
   std::optional<std::string> cannotDeleteMessage_;
   ChequeData formAsLastKept_;  // the form as last loaded, saved, printed or started
   std::optional<FormReplacement> pendingFormReplacement_;
+  BookList books_;
+  // The stored list could not be read: nothing is written over it.
+  bool booksUnreadable_ = false;
+  std::string offeredLeaf_;  // the number the form was last given by itself
+  uint64_t booksVersion_ = 0;
+  // Counting a book's leaves reads the whole register; every redraw asks.
+  struct CachedBooks {
+    uint64_t recordsVersion;
+    uint64_t booksVersion;
+    std::string templateId;
+    Json books;
+  };
+  mutable std::optional<CachedBooks> booksJson_;
 
   // Writes are numbered in the order made. Those the store has not confirmed
   // yet, per key, oldest first; keys whose latest settled write failed, with

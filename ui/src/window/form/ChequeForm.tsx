@@ -24,6 +24,8 @@ export interface ChequeFormProps {
   /** While a change is kept in memory only, the save button retries the write. */
   unsaved?: boolean;
   onRetrySave?: () => void;
+  /** Why the cheque number may not be printed or saved (its leaf was used); null when it may. */
+  usedLeafNotice?: string | null;
 }
 
 // The left-hand panel: every edit goes back at once as a whole new cheque.
@@ -51,7 +53,14 @@ export function ChequeForm(props: ChequeFormProps) {
           autoComplete="off"
           value={data.chequeNumber ?? ''}
           onInput={(event) => onChange({ ...data, chequeNumber: event.currentTarget.value })}
+          aria-invalid={props.usedLeafNotice ? true : undefined}
+          aria-describedby={props.usedLeafNotice ? 'used-leaf-notice' : undefined}
         />
+        {props.usedLeafNotice && (
+          <p id="used-leaf-notice" class="field-notice" role="alert" data-testid="used-leaf-notice">
+            {props.usedLeafNotice}
+          </p>
+        )}
       </div>
       <PayeeSection
         payee={data.payee}
