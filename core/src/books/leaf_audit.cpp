@@ -1,5 +1,7 @@
 #include "ledrimo/books/leaf_audit.hpp"
 
+#include "../register/detail/csv_fields.hpp"
+
 namespace ledrimo {
 namespace {
 
@@ -15,27 +17,6 @@ LeafOutcome outcomeOf(LeafUse use) {
     case LeafUse::Saved: break;
   }
   return LeafOutcome::Unused;
-}
-
-void appendQuoted(std::string& line, std::string_view text) {
-  line += '"';
-  for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
-    line.append(text.substr(0, quote + 1));
-    line += '"';
-    text.remove_prefix(quote + 1);
-  }
-  line.append(text);
-  line += '"';
-}
-
-// Ids and dates are the program's own texts but stored data may hold
-// anything: quoted only when they would otherwise split or shift the row.
-void appendField(std::string& line, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    line.append(text);
-  } else {
-    appendQuoted(line, text);
-  }
 }
 
 }  // namespace
@@ -88,12 +69,12 @@ std::string leafAuditCsv(std::span<const AuditedLeaf> leaves) {
     text += ',';
     text += leafOutcomeText(leaf.outcome);
     text += ',';
-    appendField(text, leaf.recordId);
+    detail::appendCsvField(text, leaf.recordId);
     text += ',';
     // Payees are always quoted, as in the register's export.
-    if (!leaf.payee.empty()) appendQuoted(text, leaf.payee);
+    if (!leaf.payee.empty()) detail::appendQuotedCsv(text, leaf.payee);
     text += ',';
-    appendField(text, leaf.date);
+    detail::appendCsvField(text, leaf.date);
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "ledrimo/register/register_csv.hpp"
 
+#include "detail/csv_fields.hpp"
 #include "detail/exact_cents.hpp"
 #include "ledrimo/cheque/cent_amount.hpp"
 
@@ -9,26 +10,12 @@ namespace {
 constexpr std::string_view kHeader =
     "ID,Cheque No,Date,Bank,Payee,Amount (LKR),Status,Cheque Type,Created At";
 
-void appendQuoted(std::string& line, std::string_view text) {
-  line += '"';
-  for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
-    line.append(text.substr(0, quote + 1));
-    line += '"';
-    text.remove_prefix(quote + 1);
-  }
-  line.append(text);
-  line += '"';
-}
-
-// The number is free text: one holding a separator, a quote or a line break
-// would otherwise split or shift the row, so only such a number is quoted.
+// A cheque without a number shows "-".
 void appendChequeNumber(std::string& line, std::string_view number) {
   if (number.empty()) {
     line += '-';
-  } else if (number.find_first_of(",\"\r\n") != std::string_view::npos) {
-    appendQuoted(line, number);
   } else {
-    line += number;
+    detail::appendCsvField(line, number);
   }
 }
 
@@ -60,9 +47,9 @@ void appendRecord(std::string& text, const ChequeRecord& record,
   text += ',';
   text += record.date();
   text += ',';
-  appendQuoted(text, record.bankName());
+  detail::appendQuotedCsv(text, record.bankName());
   text += ',';
-  appendQuoted(text, record.payee());
+  detail::appendQuotedCsv(text, record.payee());
   text += ',';
   appendAmount(text, record);
   text += ',';
