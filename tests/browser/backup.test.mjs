@@ -5,31 +5,10 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readStorage, screenshot, waitForStartWrites } from './harness.mjs';
-
-/** Every IndexedDB row of the register, as stored: position and text. */
-function readRows(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const opening = indexedDB.open('ledrimo', 1);
-        opening.onupgradeneeded = () => opening.result.createObjectStore('records', { keyPath: 'position' });
-        opening.onerror = () => reject(opening.error);
-        opening.onsuccess = () => {
-          const db = opening.result;
-          const reading = db.transaction('records').objectStore('records').getAll();
-          reading.onerror = () => reject(reading.error);
-          reading.onsuccess = () => {
-            db.close();
-            resolve(reading.result.map((row) => ({ position: row.position, text: row.text })));
-          };
-        };
-      }),
-  );
-}
+import { launchBrowser, openApp, readRegisterRows, readStorage, screenshot, waitForStartWrites } from './harness.mjs';
 
 async function storedData(page) {
-  return { entries: await readStorage(page), rows: await readRows(page) };
+  return { entries: await readStorage(page), rows: await readRegisterRows(page) };
 }
 
 /** Empties both stores, as a new machine would have them. */

@@ -293,11 +293,8 @@ export function readStorage(page) {
   });
 }
 
-/**
- * The register as the page's origin stores it (one IndexedDB row a record),
- * as the list of records in order.
- */
-export function readRegister(page) {
+/** Every IndexedDB row of the register as stored: its position and its text. */
+export function readRegisterRows(page) {
   return page.evaluate(
     () =>
       new Promise((resolve, reject) => {
@@ -310,11 +307,19 @@ export function readRegister(page) {
           reading.onerror = () => reject(reading.error);
           reading.onsuccess = () => {
             db.close();
-            resolve(reading.result.map((row) => JSON.parse(row.text)));
+            resolve(reading.result.map((row) => ({ position: row.position, text: row.text })));
           };
         };
       }),
   );
+}
+
+/**
+ * The register as the page's origin stores it (one IndexedDB row a record),
+ * as the list of records in order.
+ */
+export async function readRegister(page) {
+  return (await readRegisterRows(page)).map((row) => JSON.parse(row.text));
 }
 
 /** Saves a PNG of the page into tests/artifacts/browser/ and returns its path. */
