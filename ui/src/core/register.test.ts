@@ -45,7 +45,7 @@ describe('the register through the WebAssembly core', () => {
     const state = seededState();
     const summary = state.queryRegister({ filter: 'all', search: '1500', sort: 'amount-desc' }, today);
     expect(summary).toEqual({
-      counts: { total: 4, due: 1, postdated: 1, printed: 1, saved: 2 },
+      counts: { total: 4, due: 1, postdated: 1, printed: 1, saved: 2, stale: 0, spoiled: 0 },
       shownCount: 3,
       totalAmount: 24500.75,
     });
@@ -108,10 +108,19 @@ describe('the register through the WebAssembly core', () => {
       count: 2,
       total: 23000.75,
       totalText: 'Rs. 23,000',
-      markers: { due: 0, printed: 1, postdated: 0 },
+      markers: { due: 0, printed: 1, postdated: 0, stale: 0 },
     });
     expect(month.cells.find((cell) => cell.isToday)?.date).toBe(today);
-    expect(month.figures).toEqual({ monthTotal: 25500.75, monthCount: 3, printedTotal: 1500, printedCount: 1, due: 0, postdated: 1 });
+    expect(month.figures).toEqual({
+      monthTotal: 25500.75,
+      monthCount: 3,
+      printedTotal: 1500,
+      printedCount: 1,
+      due: 0,
+      postdated: 1,
+      stale: 0,
+      spoiled: 0,
+    });
 
     const printed = state.calendarMonth({ year: 2025, month: 2, today, selected: today, filter: 'printed', search: 'colombo' });
     expect(printed.cells.filter((cell) => cell.count > 0).map((cell) => cell.date)).toEqual(['2025-03-15']);
