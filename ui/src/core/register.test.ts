@@ -93,6 +93,20 @@ describe('the register through the WebAssembly core', () => {
     );
   });
 
+  it("writes a stale cheque's status as stale, on the state's today", () => {
+    const store = new MapStore();
+    store.setItem(
+      'cheque_desktop_records',
+      JSON.stringify([
+        record('rec-2', { date: '2024-09-10', status: 'printed' }),
+        record('rec-1', { date: '2024-09-09', status: 'printed' }),
+      ]),
+    );
+    const lines = core.createAppState(store, { now: () => Date.UTC(2025, 2, 10, 6, 30) }).registerCsv().split('\n');
+    // Six months after 9 September is 9 March, the last day the bank pays it.
+    expect(lines.slice(1).map((line) => line.split(',')[6])).toEqual(['printed', 'stale']);
+  });
+
   it('builds a calendar month with markers, figures and the selected day', () => {
     const state = seededState();
     const month = state.calendarMonth({ year: 2025, month: 2, today, selected: '2025-03-15', filter: 'all', search: '' });
