@@ -461,6 +461,12 @@ TEST_F(SqliteStoreTest, CountsStaleAndSpoiledAsTheRegisterDoes) {
   EXPECT_EQ(store->recordCounts("2026-08-28").value().stale + 1,
             store->recordCounts("2026-08-29").value().stale);
   EXPECT_EQ(2u, store->recordCounts("2026-08-29").value().spoiled);
+  // The page hears them through the store's channel.
+  const auto answer =
+      handleStoreMessage(*store, json{{"op", "recordCounts"}, {"today", "2026-08-29"}});
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(store->recordCounts("2026-08-29").value().stale, answer.value().at("stale"));
+  EXPECT_EQ(2u, answer.value().at("spoiled"));
 }
 
 TEST_F(SqliteStoreTest, ChannelPagesThroughTheRegister) {

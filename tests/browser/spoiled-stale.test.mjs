@@ -80,6 +80,7 @@ describe('spoiled leaves and stale cheques', { timeout: 300000 }, () => {
         assert.equal(await focusInside(page, '[data-testid="spoil-dialog"]'), true, `Tab ${i + 1} left the dialog`);
       }
       await page.locator('[data-testid="spoil-reason"]').fill('Jammed in the printer');
+      await screenshot(page, 'spoil-reason-dialog');
       await page.locator('[data-testid="spoil-reason"]').press('Enter');
       await dialog.waitFor({ state: 'detached' });
       await page.locator('[data-testid="toast"]', { hasText: 'Status updated to spoiled' }).waitFor();
@@ -123,6 +124,7 @@ describe('spoiled leaves and stale cheques', { timeout: 300000 }, () => {
       assert.equal(await rowOf(page, 'Nimal Perera').count(), 2);
       const links = await register(page).locator('[data-testid="record-links"]').allInnerTexts();
       assert.deepEqual(links.sort(), ['Replaced by 000102', 'Replaces 000101']);
+      await screenshot(page, 'spoiled-leaf-reprinted');
       // A leaf is printed again once.
       assert.equal(await register(page).getByRole('button', { name: 'Print again on the next leaf' }).count(), 0);
     });
