@@ -64,11 +64,14 @@ size_t indexFrom(double value, size_t limit) {
 }
 
 Json countsJson(const RecordCounts& counts) {
-  return Json{{"total", counts.total},
-              {"due", counts.due},
-              {"postdated", counts.postdated},
-              {"printed", counts.printed},
-              {"saved", counts.saved}};
+  Json json{{"total", counts.total},
+            {"due", counts.due},
+            {"postdated", counts.postdated},
+            {"printed", counts.printed},
+            {"saved", counts.saved}};
+  json["stale"] = counts.stale;
+  json["spoiled"] = counts.spoiled;
+  return json;
 }
 
 Json badgeJson(std::string_view label, std::string_view colour) {
@@ -86,7 +89,8 @@ Json cellJson(const CalendarCell& cell) {
               {"totalText", cell.totalText},
               {"markers", Json{{"due", cell.markers.due},
                                {"printed", cell.markers.printed},
-                               {"postdated", cell.markers.postdated}}}};
+                               {"postdated", cell.markers.postdated},
+                               {"stale", cell.markers.stale}}}};
 }
 
 Json figuresJson(const MonthFigures& figures) {
@@ -95,7 +99,9 @@ Json figuresJson(const MonthFigures& figures) {
               {"printedTotal", figures.printedTotal},
               {"printedCount", figures.printedCount},
               {"due", figures.due},
-              {"postdated", figures.postdated}};
+              {"postdated", figures.postdated},
+              {"stale", figures.stale},
+              {"spoiled", figures.spoiled}};
 }
 
 // {"record": {…}, "<badge>": {label, colour}}, the record in its stored form.
@@ -178,6 +184,8 @@ class AppStateJs {
   void onUpdateRecordStatus(std::string id, std::string status) {
     if (auto s = parseRecordStatus(status)) state_.onUpdateRecordStatus(id, *s);
   }
+  void onSpoilRecord(std::string id, std::string reason) { state_.onSpoilRecord(id, reason); }
+  void onPrintOnNextLeaf(std::string id) { state_.onPrintOnNextLeaf(id); }
   void onDirectPrint(std::string id) { state_.onDirectPrint(id); }
   void onCreateForDate(std::string date) { state_.onCreateForDate(date); }
   void confirmFormReplacement() { state_.confirmFormReplacement(); }
@@ -250,12 +258,17 @@ class AppStateJs {
       const RecordDue due = recordDueState(record, today);
       if (i > first) rows += ',';
       appendRow(rows, record, "due", badgeJson(due.label, due.colour));
+      if (const std::optional<std::string> links = state_.recordLinks(record)) {
+        rows.pop_back();  // the row's closing brace
+        rows += ",\"links\":" + jsonText(Json(*links)) + '}';
+      }
     }
     rows += ']';
     return rows;
   }
 
-  std::string registerCsv() const { return ledrimo::registerCsv(state_.records()); }
+  // Stale cheques say so in their status, on the state's today.
+  std::string registerCsv() const { return ledrimo::registerCsv(state_.records(), state_.today()); }
 
   // {cells: [...], figures: {...}}
   std::string calendarMonth(double year, double month0, std::string today, std::string selected,
@@ -350,6 +363,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onSelectRecord", guarded<&AppStateJs::onSelectRecord>)
       .function("onDeleteRecord", guarded<&AppStateJs::onDeleteRecord>)
       .function("onUpdateRecordStatus", guarded<&AppStateJs::onUpdateRecordStatus>)
+      .function("onSpoilRecord", guarded<&AppStateJs::onSpoilRecord>)
+      .function("onPrintOnNextLeaf", guarded<&AppStateJs::onPrintOnNextLeaf>)
       .function("onDirectPrint", guarded<&AppStateJs::onDirectPrint>)
       .function("onCreateForDate", guarded<&AppStateJs::onCreateForDate>)
       .function("confirmFormReplacement", guarded<&AppStateJs::confirmFormReplacement>)

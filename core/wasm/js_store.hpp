@@ -38,7 +38,7 @@ class JsStore final : public KeyValueStore {
     return rows.as<std::string>();
   }
 
-  // recordCounts(today) → {due, postdated, printed, saved, total} or null.
+  // recordCounts(today) → {due, postdated, printed, saved, total, stale, spoiled} or null.
   std::optional<RecordRowCounts> storedRecordCounts(std::string_view today) const override {
     const val counts = object_.call<val>("recordCounts", std::string(today));
     if (counts.isNull() || counts.isUndefined()) return std::nullopt;
@@ -46,8 +46,8 @@ class JsStore final : public KeyValueStore {
       const val n = counts[name];
       return n.isNumber() ? static_cast<size_t>(n.as<double>()) : 0;
     };
-    return RecordRowCounts{count("due"), count("postdated"), count("printed"), count("saved"),
-                           count("total")};
+    return RecordRowCounts{count("due"),   count("postdated"), count("printed"), count("saved"),
+                           count("total"), count("stale"),     count("spoiled")};
   }
 
   // writeRecordRows(change as JSON) → "" or an error text.

@@ -23,6 +23,8 @@ export interface RawRecordCounts {
   printed: number;
   saved: number;
   total: number;
+  stale: number;
+  spoiled: number;
 }
 
 export interface RawAppStateOptions {
@@ -67,6 +69,8 @@ export interface RawAppState {
   onSelectRecord(id: string): void;
   onDeleteRecord(id: string): void;
   onUpdateRecordStatus(id: string, status: string): void;
+  onSpoilRecord(id: string, reason: string): void;
+  onPrintOnNextLeaf(id: string): void;
   onDirectPrint(id: string): void;
   onCreateForDate(date: string): void;
   confirmFormReplacement(): void;

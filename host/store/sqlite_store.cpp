@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "ledrimo/register/cheque_record.hpp"
 
 namespace ledrimo::host {
 namespace {
@@ -57,6 +61,17 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
 Error sqliteError(sqlite3* db, std::string_view what) {
   return Error{std::string(what) + ": " + sqlite3_errmsg(db)};
 }
+
+// Whether the row's date is a real calendar date written YYYY-MM-DD.
+constexpr const char* kRealDate =
+    "(date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"
+    " AND substr(date, 6, 2) BETWEEN '01' AND '12'"
+    " AND substr(date, 9, 2) BETWEEN '01' AND CASE substr(date, 6, 2)"
+    "   WHEN '02' THEN CASE WHEN CAST(substr(date, 1, 4) AS INTEGER) % 400 = 0"
+    "     OR (CAST(substr(date, 1, 4) AS INTEGER) % 4 = 0"
+    "         AND CAST(substr(date, 1, 4) AS INTEGER) % 100 <> 0) THEN '29' ELSE '28' END"
+    "   WHEN '04' THEN '30' WHEN '06' THEN '30' WHEN '09' THEN '30' WHEN '11' THEN '30'"
+    "   ELSE '31' END)";
 
 }  // namespace
 
@@ -266,13 +281,22 @@ Result<RecordRowCounts> SqliteStore::recordCounts(std::string_view today) const 
   // Texts compare bytewise, as the register's rules compare dates. Each
   // count is a range of the status and date index, not a pass over every
   // record's text; a date is never NULL, so due and post-dated make up saved.
-  Statement stmt(db_,
-                 "SELECT (SELECT count(*) FROM records),"
-                 "  (SELECT count(*) FROM records WHERE status = 'saved' AND date <= ?1),"
-                 "  (SELECT count(*) FROM records WHERE status = 'saved' AND date > ?1),"
-                 "  (SELECT count(*) FROM records WHERE status = 'printed')");
+  // A printed cheque with a real YYYY-MM-DD date is stale when its date is
+  // before the first payable one; other dates are few (typed by hand, or
+  // damaged) and are read by the register's own rule below.
+  const std::string countsSql =
+      std::string(
+          "SELECT (SELECT count(*) FROM records),"
+          "  (SELECT count(*) FROM records WHERE status = 'saved' AND date <= ?1),"
+          "  (SELECT count(*) FROM records WHERE status = 'saved' AND date > ?1),"
+          "  (SELECT count(*) FROM records WHERE status = 'printed'),"
+          "  (SELECT count(*) FROM records WHERE status = 'printed' AND date < ?2 AND ") +
+      kRealDate + "), (SELECT count(*) FROM records WHERE status = 'spoiled')";
+  Statement stmt(db_, countsSql.c_str());
   if (!stmt.get()) return sqliteError(db_, "Cannot count the register");
   stmt.bindText(1, today);
+  const std::optional<std::string> firstPayable = staleBefore(today);
+  if (firstPayable) stmt.bindText(2, *firstPayable);  // else NULL: nothing is stale
   if (sqlite3_step(stmt.get()) != SQLITE_ROW) return sqliteError(db_, "Cannot count the register");
   const auto count = [&stmt](int column) { return static_cast<size_t>(stmt.columnInt(column)); };
   RecordRowCounts counts;
@@ -281,6 +305,18 @@ Result<RecordRowCounts> SqliteStore::recordCounts(std::string_view today) const 
   counts.postdated = count(2);
   counts.printed = count(3);
   counts.saved = counts.due + counts.postdated;
+  counts.stale = count(4);
+  counts.spoiled = count(5);
+
+  const std::string oddSql =
+      std::string("SELECT date FROM records WHERE status = 'printed' AND NOT ") + kRealDate;
+  Statement odd(db_, oddSql.c_str());
+  if (!odd.get()) return sqliteError(db_, "Cannot count the register");
+  int step;
+  while ((step = sqlite3_step(odd.get())) == SQLITE_ROW) {
+    if (isStale(RecordStatus::Printed, odd.columnText(0), today)) ++counts.stale;
+  }
+  if (step != SQLITE_DONE) return sqliteError(db_, "Cannot count the register");
   return counts;
 }
 

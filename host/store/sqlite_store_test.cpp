@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "ledrimo/register/cheque_record.hpp"
 #include "store/store_channel.hpp"
 
 namespace ledrimo::host {
@@ -387,6 +390,83 @@ TEST_F(SqliteStoreTest, EachChangeWritesOnlyItsRowsInOneTransaction) {
   EXPECT_EQ(0u, earlier.due);
   EXPECT_EQ(1u, earlier.postdated);
   EXPECT_EQ(1u, earlier.saved);
+}
+
+// The store counts stale and spoiled cheques in SQL; the register's own rule
+// must come out the same on every day, month ends and unreadable dates
+// included.
+TEST_F(SqliteStoreTest, CountsStaleAndSpoiledAsTheRegisterDoes) {
+  const std::vector<std::string> records = {
+      R"({"id":"a","status":"printed","date":"2026-02-28"})",
+      R"({"id":"b","status":"printed","date":"2025-08-31"})",
+      R"({"id":"c","status":"printed","date":"2025-08-30"})",
+      R"({"id":"d","status":"printed","date":"2024-02-29"})",
+      R"({"id":"e","status":"printed","date":"2025-12-31"})",
+      R"({"id":"f","status":"printed","date":"2026-03-31"})",
+      R"({"id":"g","status":"printed","date":"2025-09-01"})",
+      R"({"id":"h","status":"printed","date":"2025-02-30"})",  // no such day
+      R"({"id":"i","status":"printed","date":"2025-13-05"})",
+      R"({"id":"j","status":"printed","date":"2025-08"})",
+      R"({"id":"k","status":"printed","date":"2025"})",
+      R"({"id":"l","status":"printed","date":""})",
+      R"({"id":"m","status":"printed","date":"soon"})",
+      R"({"id":"n","status":"printed","date":"2025-8-31"})",
+      R"({"id":"o","status":"printed","date":"2025-08-31T10:00"})",
+      R"({"id":"p","status":"printed","date":20250831})",
+      R"({"id":"q","status":"printed"})",
+      R"({"id":"r","status":"cleared","date":"2025-01-01"})",
+      R"({"id":"s","status":"saved","date":"2025-01-01"})",
+      R"({"id":"t","status":"spoiled","date":"2025-01-01","spoiledReason":"jammed"})",
+      R"({"id":"u","status":"spoiled","date":""})",
+      R"({"id":"v","status":"cancelled","date":"2025-01-01"})",
+      R"({"id":"w","status":"Printed","date":"2025-01-01"})",
+      R"({"id":"x","status":"printed","date":"2100-02-29"})",  // not a leap year
+      R"({"id":"y","status":"printed","date":"2000-02-29"})",
+  };
+  auto store = open();
+  RecordRowChange change;
+  RecordList parsed;
+  for (size_t i = 0; i < records.size(); ++i) {
+    change.put.push_back(recordRowFor(static_cast<int64_t>(i), records[i]));
+    parsed.push_back(ChequeRecord::parse(records[i]).value());
+  }
+  ASSERT_TRUE(store->writeRecordRows(change).ok());
+
+  std::vector<std::string> days = {"", "today", "2026-02-30", "2026"};
+  for (int64_t day = 0; day < 420; ++day) {
+    const auto date = std::chrono::year_month_day(
+        std::chrono::sys_days(std::chrono::year(2025) / std::chrono::August / 1) +
+        std::chrono::days(day));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    days.push_back(text);
+  }
+  days.push_back("2100-09-01");
+  days.push_back("2100-08-29");
+  size_t sawStale = 0;
+  for (const std::string& today : days) {
+    SCOPED_TRACE(today);
+    const RecordRowCounts counted = store->recordCounts(today).value();
+    const RecordCounts expected = countRecords(parsed, today);
+    EXPECT_EQ(expected.stale, counted.stale);
+    EXPECT_EQ(expected.spoiled, counted.spoiled);
+    EXPECT_EQ(expected.printed, counted.printed);
+    EXPECT_EQ(expected.total, counted.total);
+    sawStale = std::max(sawStale, counted.stale);
+  }
+  // The table does reach every kind of stale date.
+  EXPECT_GE(sawStale, 12u);
+  // 28 February runs to 28 August; 31 August to 28 February.
+  EXPECT_EQ(store->recordCounts("2026-08-28").value().stale + 1,
+            store->recordCounts("2026-08-29").value().stale);
+  EXPECT_EQ(2u, store->recordCounts("2026-08-29").value().spoiled);
+  // The page hears them through the store's channel.
+  const auto answer =
+      handleStoreMessage(*store, json{{"op", "recordCounts"}, {"today", "2026-08-29"}});
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(store->recordCounts("2026-08-29").value().stale, answer.value().at("stale"));
+  EXPECT_EQ(2u, answer.value().at("spoiled"));
 }
 
 TEST_F(SqliteStoreTest, ChannelPagesThroughTheRegister) {

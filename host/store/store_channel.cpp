@@ -77,11 +77,9 @@ Result<nlohmann::json> handleStoreMessage(SqliteStore& store, const nlohmann::js
     Result<RecordRowCounts> counts = store.recordCounts(today->get<std::string>());
     if (!counts) return Error{counts.error()};
     const RecordRowCounts& c = counts.value();
-    return nlohmann::json{{"due", c.due},
-                          {"postdated", c.postdated},
-                          {"printed", c.printed},
-                          {"saved", c.saved},
-                          {"total", c.total}};
+    return nlohmann::json{{"due", c.due},        {"postdated", c.postdated}, {"printed", c.printed},
+                          {"saved", c.saved},    {"total", c.total},         {"stale", c.stale},
+                          {"spoiled", c.spoiled}};
   }
   return Error{"store: unknown op " + op};
 }

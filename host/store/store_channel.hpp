@@ -17,7 +17,8 @@ namespace ledrimo::host {
 //                                           "last": P of the last row read or null,
 //                                           "unreadable": [P…] rows whose text is not JSON}
 //   {"op":"recordCounts","today":"YYYY-MM-DD"}
-//                                        → {"due","postdated","printed","saved","total"}
+//                                        → {"due","postdated","printed","saved","total",
+//                                           "stale","spoiled"}
 // Anything else is answered with an error text.
 Result<nlohmann::json> handleStoreMessage(SqliteStore& store, const nlohmann::json& message);
 

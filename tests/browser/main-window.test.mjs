@@ -57,9 +57,15 @@ describe('main window', { timeout: 300000 }, () => {
       { name: 'no records', records: [], badge: null, alert: null },
       {
         name: 'printed and cleared only',
-        records: [record({ status: 'printed', date: '2026-01-01' }), record({ status: 'cleared' })],
+        records: [record({ status: 'printed', date: '2026-06-15' }), record({ status: 'cleared' })],
         badge: '2',
         alert: null,
+      },
+      {
+        name: 'a printed cheque past its six months',
+        records: [record({ status: 'printed', date: '2026-06-14' }), record({ status: 'cleared' })],
+        badge: '2',
+        alert: ['1 printed cheque is stale and will not be paid by the bank.', 'Open Register'],
       },
       {
         name: 'one due today, one tomorrow',

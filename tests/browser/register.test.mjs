@@ -52,7 +52,7 @@ describe('cheque register views', { timeout: 300000 }, () => {
       await openRegister(page);
       assert.equal(await text(page, '[data-testid="register-total"]'), '0 Total');
       assert.equal(await page.locator('[data-testid="register-due-banner"]').count(), 0);
-      assert.deepEqual(await tabs(page), ['All (0)', 'Due Today (0)', 'Post-Dated (0)', 'Printed (0)', 'Saved (0)']);
+      assert.deepEqual(await tabs(page), ['All (0)', 'Due Today (0)', 'Post-Dated (0)', 'Printed (0)', 'Saved (0)', 'Stale (0)', 'Spoiled (0)']);
       assert.equal(await button(page, 'Export CSV').isDisabled(), true);
       assert.equal(
         await text(page, '[data-testid="register-empty"] p'),
@@ -75,9 +75,10 @@ describe('cheque register views', { timeout: 300000 }, () => {
         await text(page, '[data-testid="register-due-banner"] span'),
         'Attention: You have 2 cheques due today or overdue for deposit!',
       );
-      assert.deepEqual(await tabs(page), ['All (4)', 'Due Today (2)', 'Post-Dated (1)', 'Printed (1)', 'Saved (3)']);
+      assert.deepEqual(await tabs(page), ['All (4)', 'Due Today (2)', 'Post-Dated (1)', 'Printed (1)', 'Saved (3)', 'Stale (1)', 'Spoiled (0)']);
       const badges = await page.locator('[data-testid="due-badge"]').allInnerTexts();
-      assert.deepEqual(badges, ['Post-Dated (5d)', 'Due Today', 'Overdue', 'Printed']);
+      // The printed cheque of March 2025 is long past its six months.
+      assert.deepEqual(badges, ['Post-Dated (5d)', 'Due Today', 'Overdue', 'Stale']);
 
       await button(page, 'View Due Cheques (2)').click();
       const payees = () => page.locator('.record-payee-name').allInnerTexts();
@@ -110,7 +111,7 @@ describe('cheque register views', { timeout: 300000 }, () => {
 
       // Deleting a row updates the counts at once; one due cheque reads in the singular.
       await page.locator('[data-testid="record-row"]', { hasText: 'Colombo Traders' }).getByRole('button', { name: 'Delete record' }).click();
-      assert.deepEqual(await tabs(page), ['All (3)', 'Due Today (1)', 'Post-Dated (1)', 'Printed (1)', 'Saved (2)']);
+      assert.deepEqual(await tabs(page), ['All (3)', 'Due Today (1)', 'Post-Dated (1)', 'Printed (1)', 'Saved (2)', 'Stale (1)', 'Spoiled (0)']);
       assert.equal(
         await text(page, '[data-testid="register-due-banner"] span'),
         'Attention: You have 1 cheque due today or overdue for deposit!',
@@ -122,7 +123,7 @@ describe('cheque register views', { timeout: 300000 }, () => {
       await galle.locator('select').selectOption('cleared');
       // The notice comes once the register's database has the change.
       await page.locator('[data-testid="toast"]', { hasText: 'Status updated to cleared' }).waitFor();
-      assert.deepEqual(await tabs(page), ['All (3)', 'Due Today (1)', 'Post-Dated (0)', 'Printed (1)', 'Saved (1)']);
+      assert.deepEqual(await tabs(page), ['All (3)', 'Due Today (1)', 'Post-Dated (0)', 'Printed (1)', 'Saved (1)', 'Stale (1)', 'Spoiled (0)']);
     });
   });
 
@@ -305,7 +306,7 @@ describe('cheque register views', { timeout: 300000 }, () => {
         await page.clock.runFor(1000);
         assert.equal(await badge(), '1 Due');
         assert.deepEqual(await page.locator('[data-testid="due-badge"]').allInnerTexts(), ['Due Today']);
-        assert.deepEqual(await tabs(page), ['All (1)', 'Due Today (1)', 'Post-Dated (0)', 'Printed (0)', 'Saved (1)']);
+        assert.deepEqual(await tabs(page), ['All (1)', 'Due Today (1)', 'Post-Dated (0)', 'Printed (0)', 'Saved (1)', 'Stale (0)', 'Spoiled (0)']);
 
         // The calendar's today has moved too; its selection stays where it was.
         await button(page, 'Calendar View').click();

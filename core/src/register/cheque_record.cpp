@@ -135,6 +135,14 @@ std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheq
     // A found record without a createdAt text gets now.
     const std::string createdAt(old.createdAt().value_or(nowText));
     ChequeRecord record = buildRecord(id, cheque, activeTemplate, status, createdAt, nowText);
+    // Saving or printing a reprint again must not lose its place in the
+    // chain of leaves, nor a spoiled leaf its reason.
+    for (std::string_view key :
+         {ChequeRecord::kReplaces, ChequeRecord::kReplacedBy, ChequeRecord::kSpoiledReason}) {
+      if (std::optional<std::string> kept = old.memberText(key)) {
+        record = record.withMemberText(key, *kept);
+      }
+    }
     record.position = old.position;
     records[found] = std::move(record);
     recording.index = found;

@@ -230,8 +230,8 @@ RecordCounts AppState::recordCounts(const std::string& today) const {
     const std::optional<RecordRowCounts> stored =
         recordsComplete_ ? std::nullopt : store_->storedRecordCounts(today);
     if (stored) {
-      counts = RecordCounts{stored->due, stored->postdated, stored->printed, stored->saved,
-                            stored->total};
+      counts = RecordCounts{stored->due,   stored->postdated, stored->printed, stored->saved,
+                            stored->total, stored->stale,     stored->spoiled};
     } else {
       counts = countRecords(records_, today);
     }
@@ -771,6 +771,8 @@ Json AppState::snapshot() const {
   snapshot["formReplacement"] = formReplacementJson(pendingFormReplacement_, records_);
   snapshot["unsavedNotice"] = optionalText(unsavedNotice());
   snapshot["today"] = todayDate;
+  snapshot["staleCount"] = counts.stale;
+  snapshot["staleNotice"] = optionalText(staleNotice());
   snapshot["dueCount"] = counts.due;
   snapshot["totalSavedCount"] = counts.total;
   snapshot["canPrint"] = canPrint();

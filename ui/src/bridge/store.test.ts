@@ -25,7 +25,7 @@ function fakeChannel(initial: Record<string, string>) {
       return true;
     },
     recordRows: async (after) => ({ rows: after === null ? '[[0,{"id":"rec-1"}]]' : '[]', last: after === null ? 0 : null, unreadable: [] }),
-    recordCounts: async (today) => ({ due: today === '2026-03-05' ? 2 : 0, postdated: 0, printed: 1, saved: 2, total: 3 }),
+    recordCounts: async (today) => ({ due: today === '2026-03-05' ? 2 : 0, postdated: 0, printed: 1, saved: 2, total: 3, stale: 1, spoiled: 0 }),
   };
   return { channel, disk, writes, failOnce: () => (failNext = true) };
 }

@@ -147,6 +147,14 @@ export class AppState {
   onUpdateRecordStatus(id: string, status: RecordStatus): void {
     this.raw.onUpdateRecordStatus(id, status);
   }
+  /** Marks a jammed or misprinted leaf spoiled, with the reason. */
+  onSpoilRecord(id: string, reason: string): void {
+    this.raw.onSpoilRecord(id, reason);
+  }
+  /** A spoiled leaf's cheque on the next leaf, linked to it, opened for printing. */
+  onPrintOnNextLeaf(id: string): void {
+    this.raw.onPrintOnNextLeaf(id);
+  }
   onDirectPrint(id: string): void {
     this.raw.onDirectPrint(id);
   }

@@ -45,7 +45,7 @@ describe('the register through the WebAssembly core', () => {
     const state = seededState();
     const summary = state.queryRegister({ filter: 'all', search: '1500', sort: 'amount-desc' }, today);
     expect(summary).toEqual({
-      counts: { total: 4, due: 1, postdated: 1, printed: 1, saved: 2 },
+      counts: { total: 4, due: 1, postdated: 1, printed: 1, saved: 2, stale: 0, spoiled: 0 },
       shownCount: 3,
       totalAmount: 24500.75,
     });
@@ -93,6 +93,20 @@ describe('the register through the WebAssembly core', () => {
     );
   });
 
+  it("writes a stale cheque's status as stale, on the state's today", () => {
+    const store = new MapStore();
+    store.setItem(
+      'cheque_desktop_records',
+      JSON.stringify([
+        record('rec-2', { date: '2024-09-10', status: 'printed' }),
+        record('rec-1', { date: '2024-09-09', status: 'printed' }),
+      ]),
+    );
+    const lines = core.createAppState(store, { now: () => Date.UTC(2025, 2, 10, 6, 30) }).registerCsv().split('\n');
+    // Six months after 9 September is 9 March, the last day the bank pays it.
+    expect(lines.slice(1).map((line) => line.split(',')[6])).toEqual(['printed', 'stale']);
+  });
+
   it('builds a calendar month with markers, figures and the selected day', () => {
     const state = seededState();
     const month = state.calendarMonth({ year: 2025, month: 2, today, selected: '2025-03-15', filter: 'all', search: '' });
@@ -108,10 +122,19 @@ describe('the register through the WebAssembly core', () => {
       count: 2,
       total: 23000.75,
       totalText: 'Rs. 23,000',
-      markers: { due: 0, printed: 1, postdated: 0 },
+      markers: { due: 0, printed: 1, postdated: 0, stale: 0 },
     });
     expect(month.cells.find((cell) => cell.isToday)?.date).toBe(today);
-    expect(month.figures).toEqual({ monthTotal: 25500.75, monthCount: 3, printedTotal: 1500, printedCount: 1, due: 0, postdated: 1 });
+    expect(month.figures).toEqual({
+      monthTotal: 25500.75,
+      monthCount: 3,
+      printedTotal: 1500,
+      printedCount: 1,
+      due: 0,
+      postdated: 1,
+      stale: 0,
+      spoiled: 0,
+    });
 
     const printed = state.calendarMonth({ year: 2025, month: 2, today, selected: today, filter: 'printed', search: 'colombo' });
     expect(printed.cells.filter((cell) => cell.count > 0).map((cell) => cell.date)).toEqual(['2025-03-15']);

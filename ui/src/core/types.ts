@@ -21,6 +21,9 @@ export interface RecordCounts {
   printed: number;
   saved: number;
   total: number;
+  /** Printed cheques gone stale (also counted as printed). */
+  stale: number;
+  spoiled: number;
 }
 
 /** One register record as a store keeps it: a row of its own, in the order of `position`. */
@@ -113,7 +116,7 @@ export interface CalibrationSettings {
   [unknown: string]: unknown;
 }
 
-export type RecordStatus = 'saved' | 'printed' | 'cleared' | 'cancelled';
+export type RecordStatus = 'saved' | 'printed' | 'cleared' | 'cancelled' | 'spoiled';
 
 export interface ChequeRecord {
   id: string;
@@ -128,10 +131,16 @@ export interface ChequeRecord {
   status: RecordStatus;
   createdAt: string;
   printedAt?: string;
+  /** Why the leaf was spoiled. */
+  spoiledReason?: string;
+  /** The id of the spoiled record this one reprints. */
+  replaces?: string;
+  /** The id of the record that reprinted this spoiled leaf. */
+  replacedBy?: string;
 }
 
 /** The records browser's filter tabs. */
-export type RecordFilter = 'all' | 'due' | 'postdated' | 'printed' | 'saved';
+export type RecordFilter = 'all' | 'due' | 'postdated' | 'printed' | 'saved' | 'stale' | 'spoiled';
 /** The records browser's sort choices: key and direction. */
 export type RecordSort = 'date-desc' | 'date-asc' | 'amount-desc' | 'amount-asc' | 'payee-asc';
 
@@ -148,6 +157,9 @@ export interface RecordCounts {
   postdated: number;
   printed: number;
   saved: number;
+  /** Printed cheques gone stale (also counted as printed). */
+  stale: number;
+  spoiled: number;
 }
 
 /** The counts over all records, and the shown list's size and total amount. */
@@ -167,6 +179,8 @@ export interface StatusBadge {
 export interface RegisterRow {
   record: ChequeRecord;
   due: StatusBadge;
+  /** A reprinted leaf's links: "Replaces 000101", "Replaced by 000102". */
+  links?: string;
 }
 
 /** The calendar's status filter. */
@@ -187,6 +201,8 @@ export interface CalendarMarkers {
   due: number;
   printed: number;
   postdated: number;
+  /** Printed cheques gone stale (also counted in printed). */
+  stale: number;
 }
 
 export interface CalendarCell {
@@ -212,6 +228,8 @@ export interface MonthFigures {
   printedCount: number;
   due: number;
   postdated: number;
+  stale: number;
+  spoiled: number;
 }
 
 export interface CalendarMonth {
@@ -255,6 +273,9 @@ export interface AppSnapshot {
   /** While a change is kept in memory only: why, for the lasting notice. */
   unsavedNotice: string | null;
   today: string;
+  /** Printed cheques gone stale, and the due alert's line on them (null when none). */
+  staleCount: number;
+  staleNotice: string | null;
   dueCount: number;
   totalSavedCount: number;
   canPrint: boolean;

@@ -34,6 +34,7 @@ export interface DueCalendarProps {
   onSelectRecord: (record: ChequeRecord) => void;
   onDeleteRecord: (id: string) => void;
   onUpdateRecordStatus: (id: string, status: RecordStatus) => void;
+  onSpoilRecord: (id: string, reason: string) => void;
   onDirectPrint: (record: ChequeRecord) => void;
   onCreateForDate: (date: string) => void;
   onOpenRegister: () => void;
@@ -77,6 +78,12 @@ function DayCell({ cell, onSelect }: { cell: CalendarCell; onSelect: () => void 
           <span class="marker marker-printed">
             <Printer size={11} aria-hidden="true" />
             {markers.printed} Printed
+          </span>
+        )}
+        {markers.stale > 0 && (
+          <span class="marker marker-stale" data-testid="marker-stale">
+            <AlertTriangle size={11} aria-hidden="true" />
+            {markers.stale} Stale
           </span>
         )}
         {markers.postdated > 0 && (
@@ -277,6 +284,8 @@ export function DueCalendar(props: DueCalendarProps) {
                           status={record.status}
                           labels={STATUS_LABELS}
                           onChange={(status) => props.onUpdateRecordStatus(record.id, status)}
+                          onSpoil={(reason) => props.onSpoilRecord(record.id, reason)}
+                          what={record.chequeNumber ? `Cheque #${record.chequeNumber} to ${record.payee}` : `Cheque to ${record.payee}`}
                         />
                         <span class="day-card-actions">
                           <button type="button" class="button button-icon" title="Load into Form" aria-label="Load into Form" onClick={() => props.onSelectRecord(record)}>

@@ -8,6 +8,7 @@ import {
   Download,
   Pencil,
   Printer,
+  RotateCcw,
   Trash2,
 } from 'lucide-preact';
 import { BackupCommands } from '../backup/BackupCommands';
@@ -32,6 +33,8 @@ export interface RecordsBrowserProps {
   onSelectRecord: (record: ChequeRecord) => void;
   onDeleteRecord: (id: string) => void;
   onUpdateRecordStatus: (id: string, status: RecordStatus) => void;
+  onSpoilRecord: (id: string, reason: string) => void;
+  onPrintOnNextLeaf: (id: string) => void;
   onDirectPrint: (record: ChequeRecord) => void;
   onOpenCalendar: () => void;
 }
@@ -80,6 +83,8 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
     { value: 'postdated', label: `Post-Dated (${counts.postdated})`, icon: <Clock size={13} aria-hidden="true" /> },
     { value: 'printed', label: `Printed (${counts.printed})` },
     { value: 'saved', label: `Saved (${counts.saved})` },
+    { value: 'stale', label: `Stale (${counts.stale})` },
+    { value: 'spoiled', label: `Spoiled (${counts.spoiled})` },
   ];
 
   const exportCsv = () => {
@@ -87,7 +92,7 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
     downloadText(state.registerCsv(), `cheque_register_${today}.csv`, 'text/csv;charset=utf-8;');
   };
 
-  const row = ({ record, due }: RegisterRow) => (
+  const row = ({ record, due, links }: RegisterRow) => (
     <div class="record-row" key={record.id} data-testid="record-row" style={{ height: `${ROW_HEIGHT_PX}px` }}>
       <div class="record-when">
         <div class="record-date-line">
@@ -102,6 +107,20 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
           {record.chequeNumber ? <span class="record-number">#{record.chequeNumber}</span> : null}
           <span class="record-type">{chequeTypeLabel(record.chequeType)}</span>
         </div>
+        {(record.status === 'spoiled' || links) && (
+          <div class="record-leaf-line">
+            {record.status === 'spoiled' && record.spoiledReason && (
+              <span class="record-spoiled-reason" data-testid="spoiled-reason" title={record.spoiledReason}>
+                {record.spoiledReason}
+              </span>
+            )}
+            {links && (
+              <span class="record-links" data-testid="record-links">
+                {links}
+              </span>
+            )}
+          </div>
+        )}
       </div>
       <div class="record-payee">
         <span class="caption">Payee</span>
@@ -117,8 +136,25 @@ export function RecordsBrowser(props: RecordsBrowserProps) {
         status={record.status}
         labels={STATUS_LABELS}
         onChange={(status) => props.onUpdateRecordStatus(record.id, status)}
+        onSpoil={(reason) => props.onSpoilRecord(record.id, reason)}
+        what={record.chequeNumber ? `Cheque #${record.chequeNumber} to ${record.payee}` : `Cheque to ${record.payee}`}
       />
       <div class="record-actions">
+        {record.status === 'spoiled' && !record.replacedBy && (
+          <button
+            type="button"
+            class="button button-rose button-small"
+            title="Print again on the next leaf"
+            aria-label="Print again on the next leaf"
+            onClick={() => {
+              props.onPrintOnNextLeaf(record.id);
+              props.onClose();
+            }}
+          >
+            <RotateCcw size={13} aria-hidden="true" />
+            Print Again
+          </button>
+        )}
         <button
           type="button"
           class="button button-ghost button-small"

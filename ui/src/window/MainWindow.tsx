@@ -36,6 +36,8 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
     onSelectRecord: (record: { id: string }) => run((s) => s.onSelectRecord(record.id)),
     onDeleteRecord: (id: string) => run((s) => s.onDeleteRecord(id)),
     onUpdateRecordStatus: (id: string, status: RecordStatus) => run((s) => s.onUpdateRecordStatus(id, status)),
+    onSpoilRecord: (id: string, reason: string) => run((s) => s.onSpoilRecord(id, reason)),
+    onPrintOnNextLeaf: (id: string) => run((s) => s.onPrintOnNextLeaf(id)),
     onDirectPrint: (record: { id: string }) => run((s) => s.onDirectPrint(record.id)),
   };
 
@@ -56,7 +58,7 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onOpenChequeBooks={() => setChequeBooksOpen(true)}
       />
       <UnsavedNotice notice={snapshot.unsavedNotice} onRetrySave={() => run((s) => s.onRetrySave())} />
-      <DueAlert dueCount={dueCount} onOpenRecords={onOpenRecords} />
+      <DueAlert dueCount={dueCount} staleNotice={snapshot.staleNotice} onOpenRecords={onOpenRecords} />
       <main class="work-area">
         <section class="form-column" aria-label="Cheque details">
           <ChequeForm

@@ -204,7 +204,8 @@ bool isRecordable(const ChequeData& cheque);
 // position before the first record's, 0 in an empty list). A cheque without
 // an id (or with an empty one) gets "rec-{ms}", moved on to the next free
 // millisecond when that id is already listed, so a new cheque never replaces
-// another's record.
+// another's record. A replaced record keeps its spoiled reason and the links
+// between a spoiled leaf and its reprint.
 struct Recording {
   RecordList records;
   std::string id;

@@ -97,6 +97,11 @@ class AppState {
   ChequeTemplate activeTemplate() const;
   std::string today() const;
   size_t dueCount() const;
+  // The due alert's line on printed cheques gone stale; nothing when none are.
+  std::optional<std::string> staleNotice() const;
+  // A reprinted leaf's links as its row shows them ("Replaces 000101",
+  // "Replaced by 000102"); nothing for a record without links.
+  std::optional<std::string> recordLinks(const ChequeRecord& record) const;
   size_t totalSavedCount() const { return records_.size(); }
   bool canPrint() const;
   // The last template stays: deleting it is refused.
@@ -145,6 +150,11 @@ class AppState {
   void onUpdateRecordStatus(std::string_view id, RecordStatus status);
   // Marks a jammed or misprinted leaf spoiled, keeping the reason on its record.
   void onSpoilRecord(std::string_view id, std::string_view reason);
+  // "Print again on the next leaf": a new record with the spoiled one's
+  // cheque on the next leaf (the template's open book, else the spoiled
+  // number plus one), the two linked both ways, opened for printing. Only a
+  // spoiled record not yet replaced.
+  void onPrintOnNextLeaf(std::string_view id);
   void onDirectPrint(std::string_view id);
   // Starts a new cheque (no id) on the active template, dated `date`.
   void onCreateForDate(std::string_view date);

@@ -41,13 +41,16 @@ struct RecordRowChange {
 
 // A store's counts over its rows on a day, by the register's rules: due is
 // status "saved" dated today or earlier (dates compare as texts), post-dated
-// is "saved" dated later.
+// is "saved" dated later; stale is "printed" and stale on the day
+// (`isStale`), spoiled is "spoiled".
 struct RecordRowCounts {
   size_t due = 0;
   size_t postdated = 0;
   size_t printed = 0;
   size_t saved = 0;
   size_t total = 0;
+  size_t stale = 0;
+  size_t spoiled = 0;
 };
 
 // The columns of a row for one record's JSON text (an element of any kind;
