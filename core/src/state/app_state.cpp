@@ -7,14 +7,10 @@
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/text_limits.hpp"
 #include "ledrimo/store/stored_json.hpp"
+#include "record_row_of.hpp"
 
 namespace ledrimo {
 namespace {
-
-RecordRow recordRowOf(const ChequeRecord& record) {
-  return RecordRow{record.position, std::string(record.id()), std::string(record.statusText()),
-                   std::string(record.date()), record.jsonText()};
-}
 
 int64_t millisecondsOf(std::chrono::system_clock::time_point instant) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
@@ -188,7 +184,7 @@ RecordRowChange AppState::wholeRegister() const {
   change.replaceAll = true;
   change.dropLegacyKey = true;
   change.put.reserve(records_.size());
-  for (const ChequeRecord& record : records_) change.put.push_back(recordRowOf(record));
+  for (const ChequeRecord& record : records_) change.put.push_back(detail::recordRowOf(record));
   return change;
 }
 
@@ -331,7 +327,7 @@ void AppState::onSaveCheque() {
   markFormUnchanged();
   const bool replaced = recording->replaced;
   RecordRowChange change;
-  change.put.push_back(recordRowOf(recording->records[recording->index]));
+  change.put.push_back(detail::recordRowOf(recording->records[recording->index]));
   setRecords(std::move(recording->records), std::move(change));
   rememberCurrentPayee();
   showSavedToast("Cheque for " + inQuotes(currentCheque_.payee) +
@@ -350,7 +346,7 @@ void AppState::onPrinted() {
   currentCheque_.id = recording->id;
   markFormUnchanged();
   RecordRowChange change;
-  change.put.push_back(recordRowOf(recording->records[recording->index]));
+  change.put.push_back(detail::recordRowOf(recording->records[recording->index]));
   setRecords(std::move(recording->records), std::move(change));
   afterLeafUsed(/*printedFromForm=*/true);
   showSavedToast("Cheque recorded as Printed in Register", firstWrite);
@@ -477,11 +473,7 @@ void AppState::onUpdateRecordStatus(std::string_view id, RecordStatus status) {
     return;
   const uint64_t firstWrite = nextWrite_;
   RecordList records = withRecordStatus(std::move(records_), id, status);
-  RecordRowChange change;
-  for (const ChequeRecord& record : records) {
-    if (record.hasId(id)) change.put.push_back(recordRowOf(record));
-  }
-  setRecords(std::move(records), std::move(change));
+  setRecordsChangingOne(std::move(records), id);
   afterLeafUsed(/*printedFromForm=*/false);
   showSavedToast("Status updated to " + std::string(recordStatusText(status)), firstWrite);
 }
@@ -493,11 +485,7 @@ void AppState::onSpoilRecord(std::string_view id, std::string_view reason) {
     return;
   const uint64_t firstWrite = nextWrite_;
   RecordList records = withRecordSpoiled(std::move(records_), id, reason);
-  RecordRowChange change;
-  for (const ChequeRecord& record : records) {
-    if (record.hasId(id)) change.put.push_back(recordRowOf(record));
-  }
-  setRecords(std::move(records), std::move(change));
+  setRecordsChangingOne(std::move(records), id);
   afterLeafUsed(/*printedFromForm=*/false);
   showSavedToast("Status updated to spoiled", firstWrite);
 }
@@ -572,6 +560,14 @@ void AppState::setActiveTemplateId(std::string id) {
 void AppState::setCalibration(CalibrationSettings calibration) {
   calibration_ = std::move(calibration);
   write(kCalibrationKey, calibrationText(calibration_));
+}
+
+void AppState::setRecordsChangingOne(RecordList records, std::string_view id) {
+  RecordRowChange change;
+  for (const ChequeRecord& record : records) {
+    if (record.hasId(id)) change.put.push_back(detail::recordRowOf(record));
+  }
+  setRecords(std::move(records), std::move(change));
 }
 
 void AppState::setRecords(RecordList records, RecordRowChange change) {

@@ -11,6 +11,7 @@
 #include "ledrimo/books/cheque_book.hpp"
 #include "ledrimo/state/app_state.hpp"
 #include "ledrimo/store/record_rows.hpp"
+#include "record_row_of.hpp"
 
 namespace ledrimo {
 namespace {
@@ -27,11 +28,6 @@ std::string numberAfter(std::string_view number) {
   std::string next = std::to_string(value + 1);
   if (next.size() < number.size()) next.insert(0, number.size() - next.size(), '0');
   return next;
-}
-
-RecordRow rowOf(const ChequeRecord& record) {
-  return RecordRow{record.position, std::string(record.id()), std::string(record.statusText()),
-                   std::string(record.date()), record.jsonText()};
 }
 
 }  // namespace
@@ -71,10 +67,8 @@ void AppState::onPrintOnNextLeaf(std::string_view id) {
   cheque.id.reset();
   if (!isRecordable(cheque)) return;
 
-  // The books are read when asked for: another window may have added one.
   const std::string templateId(spoiled->bankId());
-  const Loaded<BookList> books = loadChequeBooks(*store_);
-  std::optional<std::string> leaf = nextLeaf(books.value, records_, templateId);
+  std::optional<std::string> leaf = nextLeaf(books_, records_, templateId);
   cheque.chequeNumber = leaf ? std::move(*leaf) : numberAfter(spoiled->chequeNumber().value_or(""));
   // On the spoiled leaf's own template, whichever is active now.
   const ChequeTemplate leafTemplate =
@@ -88,11 +82,11 @@ void AppState::onPrintOnNextLeaf(std::string_view id) {
   ChequeRecord& reprint = records[recording->index];
   reprint = reprint.withMemberText(ChequeRecord::kReplaces, id);
   RecordRowChange change;
-  change.put.push_back(rowOf(reprint));
+  change.put.push_back(detail::recordRowOf(reprint));
   for (ChequeRecord& record : records) {
     if (record.hasId(id)) {
       record = record.withMemberText(ChequeRecord::kReplacedBy, recording->id);
-      change.put.push_back(rowOf(record));
+      change.put.push_back(detail::recordRowOf(record));
     }
   }
   setRecords(std::move(records), std::move(change));

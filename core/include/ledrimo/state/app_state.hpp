@@ -205,6 +205,8 @@ class AppState {
   void setCalibration(CalibrationSettings calibration);
   // Takes the changed list and writes the rows the operation changed.
   void setRecords(RecordList records, RecordRowChange change);
+  // Takes the changed list and writes the row of the record with this id.
+  void setRecordsChangingOne(RecordList records, std::string_view id);
   RecordRowChange wholeRegister() const;
   void notePosition(int64_t position);
   void placeNewRecord(Recording& recording);
