@@ -3,39 +3,9 @@
 // both stores only after the user confirms, the current data downloaded first.
 
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readRegisterRows, readStorage, screenshot, waitForStartWrites } from './harness.mjs';
-
-async function storedData(page) {
-  return { entries: await readStorage(page), rows: await readRegisterRows(page) };
-}
-
-/** Empties both stores, as a new machine would have them. */
-function wipe(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        localStorage.clear();
-        const opening = indexedDB.open('ledrimo', 1);
-        opening.onerror = () => reject(opening.error);
-        opening.onsuccess = () => {
-          const db = opening.result;
-          const transaction = db.transaction('records', 'readwrite');
-          transaction.objectStore('records').clear();
-          transaction.oncomplete = () => {
-            db.close();
-            resolve();
-          };
-          transaction.onerror = () => reject(transaction.error);
-        };
-      }),
-  );
-}
-
-async function downloaded(download) {
-  return readFile(await download.path(), 'utf8');
-}
+import { launchBrowser, openApp, screenshot, waitForStartWrites } from './harness.mjs';
+import { downloadedText, storedData, wipeStores } from './cheque-steps.mjs';
 
 describe('backing up and restoring in a plain browser', { timeout: 180000 }, () => {
   let browser;
@@ -79,12 +49,12 @@ describe('backing up and restoring in a plain browser', { timeout: 180000 }, () 
         page.getByRole('button', { name: 'Back Up…' }).click(),
       ]);
       assert.equal(backup.suggestedFilename(), 'ledrimo-backup-2026-12-15.json');
-      const backupText = await downloaded(backup);
+      const backupText = await downloadedText(backup);
       const file = JSON.parse(backupText);
       assert.equal(file.format, 'ledrimo-backup');
       assert.deepEqual(file.content.entries, original.entries);
 
-      await wipe(page);
+      await wipeStores(page);
       await app.reload();
       await waitForStartWrites(page);
       const fresh = await storedData(page);
@@ -139,7 +109,7 @@ describe('backing up and restoring in a plain browser', { timeout: 180000 }, () 
         await page.getByTestId('backup-where').innerText(),
         `The data it replaced was downloaded first as ${automaticName}.`,
       );
-      const kept = JSON.parse(await downloaded(automatic));
+      const kept = JSON.parse(await downloadedText(automatic));
       assert.deepEqual(kept.content.entries, fresh.entries);
       assert.equal(kept.content.records.length, 0);
 

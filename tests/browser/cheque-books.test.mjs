@@ -2,9 +2,20 @@
 // refused, the leaf audit with its CSV, and the reminder of a book running out.
 
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, openApp, readRegister, screenshot } from './harness.mjs';
+import {
+  addBook,
+  auditDialog,
+  auditRows,
+  bookRows,
+  booksDialog,
+  button,
+  chequeNumber,
+  downloadedText,
+  fillCheque,
+  printCheque,
+} from './cheque-steps.mjs';
 
 const TODAY = '2026-12-15';
 const TEMPLATE = 'sri-lanka-cts-standard';
@@ -15,42 +26,6 @@ describe('cheque books', { timeout: 300000 }, () => {
     browser = await launchBrowser();
   });
   after(() => browser?.close());
-
-  const button = (scope, name) => scope.getByRole('button', { name, exact: true });
-  const number = (page) => page.locator('#cheque-number');
-  const booksDialog = (page) => page.locator('[data-testid="cheque-books-dialog"]');
-  const auditDialog = (page) => page.locator('[data-testid="leaf-audit-dialog"]');
-
-  async function fillCheque(page, payee, amount, chequeNumber) {
-    if (chequeNumber !== undefined) await number(page).fill(chequeNumber);
-    await page.locator('#payee').fill(payee);
-    await page.locator('#amount').fill('');
-    await page.locator('#amount').pressSequentially(amount);
-  }
-
-  /** Prints the form's cheque as a plain browser does (a new tab) and answers that it printed correctly. */
-  async function printCheque(page) {
-    await page.locator('[data-testid="toolbar-print"]').click();
-    const dialog = page.locator('[data-testid="print-dialog"]');
-    await dialog.waitFor();
-    const [tab] = await Promise.all([page.context().waitForEvent('page'), button(dialog, 'Print Cheque Now').click()]);
-    assert.match(tab.url(), /^blob:/);
-    await tab.close();
-    const question = page.locator('[data-testid="print-question"]');
-    await button(question, 'Yes').click();
-    await page.locator('[data-testid="toast"]', { hasText: 'Cheque recorded as Printed in Register' }).waitFor();
-  }
-
-  async function addBook(page, entry) {
-    const form = page.locator('[data-testid="add-book-form"]');
-    for (const [label, value] of Object.entries(entry)) await form.getByLabel(label, { exact: true }).fill(value);
-    await button(form, 'Add Book').click();
-  }
-
-  const bookRows = (page) =>
-    booksDialog(page)
-      .locator('[data-testid="cheque-book-row"]')
-      .evaluateAll((rows) => rows.map((row) => [...row.querySelectorAll('td')].slice(0, 5).map((cell) => cell.innerText.trim())));
 
   it('numbers the form from a book, refuses a used leaf and audits a skipped one', async () => {
     const app = await openApp(browser, { now: TODAY });
@@ -73,12 +48,12 @@ describe('cheque books', { timeout: 300000 }, () => {
       assert.equal(await page.evaluate(() => !!document.activeElement?.closest('[data-testid="cheque-books-dialog"]')), true);
       await page.keyboard.press('Escape');
       assert.equal(await booksDialog(page).count(), 0);
-      assert.equal(await number(page).inputValue(), '000101');
+      assert.equal(await chequeNumber(page).inputValue(), '000101');
 
       await fillCheque(page, 'Nimal Perera', '2500');
       await printCheque(page);
       // The leaf is used: the form starts the next cheque on the next leaf.
-      assert.equal(await number(page).inputValue(), '000102');
+      assert.equal(await chequeNumber(page).inputValue(), '000102');
       assert.equal(await page.locator('#payee').inputValue(), '');
 
       // Typing the used number again is refused, for saving and for printing.
@@ -99,15 +74,13 @@ describe('cheque books', { timeout: 300000 }, () => {
       // A cheque printed one leaf further on leaves 000102 missing.
       await fillCheque(page, 'Kamal Silva', '100', '000103');
       await printCheque(page);
-      assert.equal(await number(page).inputValue(), '000102');
+      assert.equal(await chequeNumber(page).inputValue(), '000102');
 
       await page.locator('[data-testid="open-cheque-books"]').click();
       assert.deepEqual(await bookRows(page), [['Perera Traders', '000101–000150', '2', '48', 'In use']]);
       await button(booksDialog(page), 'Leaf Audit').click();
       await auditDialog(page).waitFor();
-      const leaves = await auditDialog(page)
-        .locator('[data-testid="leaf-row"]')
-        .evaluateAll((rows) => rows.map((row) => [...row.querySelectorAll('td')].map((cell) => cell.innerText.trim())));
+      const leaves = await auditRows(page);
       assert.equal(leaves.length, 50);
       assert.deepEqual(leaves.slice(0, 4), [
         ['000101', 'printed', 'Nimal Perera', TODAY],
@@ -120,7 +93,7 @@ describe('cheque books', { timeout: 300000 }, () => {
 
       const [download] = await Promise.all([page.waitForEvent('download'), button(auditDialog(page), 'Export CSV').click()]);
       assert.equal(download.suggestedFilename(), 'leaf_audit_000101-000150.csv');
-      const csv = (await readFile(await download.path(), 'utf8')).split('\n');
+      const csv = (await downloadedText(download)).split('\n');
       assert.equal(csv[0], 'Leaf No,Outcome,Record ID,Payee,Date');
       assert.match(csv[1], /^000101,printed,rec-\d+,"Nimal Perera",2026-12-15$/);
       assert.match(csv[2], /^000102,missing,/);
@@ -167,7 +140,7 @@ describe('cheque books', { timeout: 300000 }, () => {
       await fillCheque(page, 'Nimal Perera', '2500');
       await printCheque(page);
       assert.equal(await reminder.innerText(), '5 leaves left in this cheque book');
-      assert.equal(await number(page).inputValue(), '000146');
+      assert.equal(await chequeNumber(page).inputValue(), '000146');
       await screenshot(page, 'cheque-books-reminder');
       assert.deepEqual(app.errors, []);
     } finally {
