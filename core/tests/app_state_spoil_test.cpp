@@ -143,6 +143,33 @@ TEST_F(SpoiledLeafTest, PrintingTheReprintKeepsTheLinksAndTheSpoiledLeafOutOfTot
   EXPECT_EQ(3u, restarted.records().size());
 }
 
+TEST_F(SpoiledLeafTest, TheSpoiledRecordItselfIsNotPrintedOrSavedAgainOnItsLeaf) {
+  storeRegister("000101");
+  AppState state = start();
+  state.onSpoilRecord("rec-1", "Jammed in the printer");
+  const std::string notice =
+      "Leaf 000101 was spoiled. Use Print Again in the register to print this cheque on the next "
+      "leaf.";
+
+  for (const bool direct : {true, false}) {
+    SCOPED_TRACE(direct ? "Print in the register" : "Edit, then save");
+    if (direct) {
+      state.onDirectPrint("rec-1");
+    } else {
+      state.onSelectRecord("rec-1");
+      state.onSaveCheque();
+      EXPECT_EQ(notice, state.toastMessage());
+    }
+    EXPECT_EQ(notice, state.usedLeafNotice());
+    EXPECT_EQ(RecordStatus::Spoiled, findRecord(state.records(), "rec-1")->status());
+  }
+  // Another number is the user's own choice.
+  ChequeData changed = state.currentCheque();
+  changed.chequeNumber = "000150";
+  state.onChange(changed);
+  EXPECT_EQ(std::nullopt, state.usedLeafNotice());
+}
+
 TEST_F(SpoiledLeafTest, StaleNoticeCountsPrintedChequesPastSixMonths) {
   (void)store.set(kRecordsKey,
                   R"([{"id":"a","payee":"A","amount":1,"status":"printed","date":"2025-09-05"},)"

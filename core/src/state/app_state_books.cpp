@@ -123,6 +123,14 @@ void AppState::afterLeafUsed(bool printedFromForm) {
 std::optional<std::string> AppState::usedLeafNotice() const {
   const std::string number = currentCheque_.chequeNumber.value_or("");
   if (number.empty()) return std::nullopt;
+  // The spoiled leaf itself is gone: printing its record again would put a
+  // destroyed leaf's number on another and take the spoiled mark off the audit.
+  const ChequeRecord* loaded =
+      currentCheque_.id ? findRecord(records_, *currentCheque_.id) : nullptr;
+  if (loaded && loaded->status() == RecordStatus::Spoiled && loaded->chequeNumber() == number) {
+    return "Leaf " + number +
+           " was spoiled. Use Print Again in the register to print this cheque on the next leaf.";
+  }
   const ChequeRecord* usedBy = leafUsedBy(books_, records_, templateText(activeTemplate(), "id"),
                                           number, currentCheque_.id.value_or(""));
   if (!usedBy) return std::nullopt;
