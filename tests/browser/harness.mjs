@@ -330,3 +330,27 @@ export async function screenshot(page, name, options = {}) {
   await page.screenshot({ ...options, path });
   return path;
 }
+
+/**
+ * A register record as the program stores it, for seeding a test's store:
+ * a saved cheque of Rs. 1,000 on the standard leaf unless `overrides` say
+ * otherwise.
+ */
+export function storedRecord(id, overrides) {
+  return {
+    id,
+    bankId: 'sri-lanka-cts-standard',
+    bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
+    chequeType: 'account_payee',
+    date: '2026-12-15',
+    payee: `Payee ${id}`,
+    amount: 1000,
+    amountInWords: 'One Thousand Rupees and Zero Cents Only',
+    status: 'saved',
+    createdAt: '2026-12-01T08:00:00.000Z',
+    ...overrides,
+  };
+}
+
+/** The `storage` option of openApp that holds these records. */
+export const seededRecords = (records) => ({ cheque_desktop_records: JSON.stringify(records) });

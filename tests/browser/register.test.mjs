@@ -3,27 +3,9 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readRegister, readStorage, screenshot, toEpoch } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, readStorage, screenshot, seededRecords as seeded, storedRecord as record, toEpoch } from './harness.mjs';
 
 const TODAY = '2026-12-15';
-
-function record(id, overrides) {
-  return {
-    id,
-    bankId: 'sri-lanka-cts-standard',
-    bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
-    chequeType: 'account_payee',
-    date: TODAY,
-    payee: `Payee ${id}`,
-    amount: 1000,
-    amountInWords: 'One Thousand Rupees and Zero Cents Only',
-    status: 'saved',
-    createdAt: '2026-12-01T08:00:00.000Z',
-    ...overrides,
-  };
-}
-
-const seeded = (records) => ({ cheque_desktop_records: JSON.stringify(records) });
 
 describe('cheque register views', { timeout: 300000 }, () => {
   let browser;

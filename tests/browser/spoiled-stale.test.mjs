@@ -3,27 +3,11 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openApp, readRegister, screenshot } from './harness.mjs';
+import { launchBrowser, openApp, readRegister, screenshot, seededRecords as seeded, storedRecord } from './harness.mjs';
 
 const TODAY = '2026-12-15';
 
-function record(id, overrides) {
-  return {
-    id,
-    bankId: 'sri-lanka-cts-standard',
-    bankName: 'Standard Sri Lanka CTS (180mm × 90mm)',
-    chequeType: 'account_payee',
-    date: '2026-12-10',
-    payee: `Payee ${id}`,
-    amount: 1000,
-    amountInWords: 'One Thousand Rupees and Zero Cents Only',
-    status: 'printed',
-    createdAt: '2026-12-01T08:00:00.000Z',
-    ...overrides,
-  };
-}
-
-const seeded = (records) => ({ cheque_desktop_records: JSON.stringify(records) });
+const record = (id, overrides) => storedRecord(id, { date: '2026-12-10', status: 'printed', ...overrides });
 
 describe('spoiled leaves and stale cheques', { timeout: 300000 }, () => {
   let browser;
