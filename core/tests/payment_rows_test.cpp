@@ -95,6 +95,8 @@ TEST(PaymentFields, DatesDayFirstOrYearFirstAndOnlyRealOnes) {
        "the date \"12/13/2026\" is not a real date. 13 is not a month: dates are DD/MM/YYYY.",
        false},
       {"5/3", "the date \"5/3\" is not a date: write it as DD/MM/YYYY or YYYY-MM-DD.", false},
+      {"20120305", "the date \"20120305\" is not a date: write it as DD/MM/YYYY or YYYY-MM-DD.",
+       false},
       {"05/03/26", "the date \"05/03/26\" is not a date: write it as DD/MM/YYYY or YYYY-MM-DD.",
        false},
       {"5 March 2026",
@@ -175,7 +177,8 @@ TEST(PaymentRows, AGoodRowBecomesTheChequeTheFormWouldMake) {
 
   EXPECT_EQ("නිමල් පෙරේරා", imported.rows[1].cheque->payee);
   EXPECT_EQ(25000.0, imported.rows[1].cheque->amount);
-  EXPECT_EQ("Twenty Five Thousand Rupees and Zero Cents Only", imported.rows[1].cheque->amountInWords);
+  EXPECT_EQ("Twenty Five Thousand Rupees and Zero Cents Only",
+            imported.rows[1].cheque->amountInWords);
   EXPECT_EQ(ChequeType::AccountPayee, imported.rows[1].cheque->chequeType);
 
   // Empty date and crossing take the form's defaults, and say so; no number is no number.
@@ -187,40 +190,52 @@ TEST(PaymentRows, AGoodRowBecomesTheChequeTheFormWouldMake) {
   EXPECT_EQ((std::vector<BatchField>{BatchField::Date, BatchField::Crossing}), third.defaulted);
 }
 
+TEST(PaymentRows, RowsAsTheViewsDrawThem) {
+  const PaymentImport imported = importOk("Payee,Amount,No\nNimal,\"1,000\",\nKamal,x,7\n");
+  EXPECT_EQ(R"({"line":2,"fields":["Nimal","1,000",""],"cheque":{"bankId":"boc",)"
+            R"("chequeType":"account_payee","date":"2026-03-01","payee":"Nimal","amount":1000.0,)"
+            R"("amountInWords":"One Thousand Rupees and Zero Cents Only"},)"
+            R"("defaulted":["date","crossing"],"refusals":[]})",
+            paymentRowToJson(imported.rows[0]).dump());
+  EXPECT_EQ(R"({"line":3,"fields":["Kamal","x","7"],"cheque":null,"defaulted":["date","crossing"],)"
+            R"("refusals":["Line 3: the amount \"x\" is not a number."]})",
+            paymentRowToJson(imported.rows[1]).dump());
+}
+
 TEST(PaymentRows, TheWordsFollowTheNumberingStyle) {
   PaymentRules lakhs = kRules;
   lakhs.scale = NumberingScale::Indian;
   const Result<PaymentImport> imported = importPayments("Payee,Amount\nA,\"2,50,000\"\n", lakhs);
   ASSERT_TRUE(imported.ok()) << imported.error();
-  EXPECT_EQ("Two Lakhs Fifty Thousand Rupees and Zero Cents Only", imported.value().rows[0].cheque->amountInWords);
+  EXPECT_EQ("Two Lakhs Fifty Thousand Rupees and Zero Cents Only",
+            imported.value().rows[0].cheque->amountInWords);
 }
 
 TEST(PaymentRows, EachRuleRefusesItsRowWithTheLineAndReason) {
   const std::string longText(201, 'x');
-  const std::string
-      file =
-          "Payee,Amount,Date,Crossing,Cheque No\n"  // 1
-          "Good One,100,01/03/2026,,1\n"            // 2
-          ",100,01/03/2026,,\n"                     // 3
-          "   ,100,01/03/2026,,\n"                  // 4
-          + longText +
-          ",100,01/03/2026,,\n"                 // 5
-          "\"Two\nLines\",100,01/03/2026,,\n"   // 6-7
-          "Nimal,abc,01/03/2026,,\n"            // 8
-          "Nimal,,01/03/2026,,\n"               // 9
-          "Nimal,\"25.000,00\",01/03/2026,,\n"  // 10
-          "Nimal,100,31/02/2026,,\n"            // 11
-          "Nimal,100,01/03/2026,Bearer,\n"      // 12
-          "Nimal,100,01/03/2026,," +
-          longText +
-          "\n"                                // 13
-          "Nimal,100,01/03/2026,,0001\n"      // 14
-          "Nimal,100\n"                       // 15
-          "Nimal,100,01/03/2026,,,surplus\n"  // 16
-          "Nimal,100,01/03/2026,,,,\n"        // 17
-          ",-5,5/3,Bearer,\n"                 // 18
-          "ශ්‍රී ලංකා "
-          "டெலிகாம்,\"1,000.00\",2026-03-01,crossed,2\n";  // 19
+  const std::string file =
+      "Payee,Amount,Date,Crossing,Cheque No\n"  // 1
+      "Good One,100,01/03/2026,,1\n"            // 2
+      ",100,01/03/2026,,\n"                     // 3
+      "   ,100,01/03/2026,,\n"                  // 4
+      + longText +
+      ",100,01/03/2026,,\n"                 // 5
+      "\"Two\nLines\",100,01/03/2026,,\n"   // 6-7
+      "Nimal,abc,01/03/2026,,\n"            // 8
+      "Nimal,,01/03/2026,,\n"               // 9
+      "Nimal,\"25.000,00\",01/03/2026,,\n"  // 10
+      "Nimal,100,31/02/2026,,\n"            // 11
+      "Nimal,100,01/03/2026,Bearer,\n"      // 12
+      "Nimal,100,01/03/2026,," +
+      longText +
+      "\n"                                // 13
+      "Nimal,100,01/03/2026,,0001\n"      // 14
+      "Nimal,100\n"                       // 15
+      "Nimal,100,01/03/2026,,,surplus\n"  // 16
+      "Nimal,100,01/03/2026,,,,\n"        // 17
+      ",-5,5/3,Bearer,\n"                 // 18
+      "ශ්‍රී ලංකා "
+      "டெலிகாம்,\"1,000.00\",2026-03-01,crossed,2\n";  // 19
   const PaymentImport imported = importOk(file);
 
   struct Expected {

@@ -120,8 +120,13 @@ Result<std::string> readPaymentAmountText(std::string_view cell) {
 }
 
 Result<std::string> readPaymentDate(std::string_view cell) {
-  const DateEntry entry = readDateEntry(cell);
   const std::string typed = quoted(trimWhitespace(cell));
+  const Error notADate{"the date " + typed +
+                       " is not a date: write it as DD/MM/YYYY or YYYY-MM-DD."};
+  // Eight digits without separators are as often YYYYMMDD as the form's
+  // DDMMYYYY in an exported list; "20120305" would pass as 20/12/0305.
+  if (isDigits(trimWhitespace(cell))) return notADate;
+  const DateEntry entry = readDateEntry(cell);
   switch (entry.verdict) {
     case DateEntry::Verdict::Accepted:
       if (entry.date.empty()) return Error{"the date is empty."};
@@ -131,7 +136,7 @@ Result<std::string> readPaymentDate(std::string_view cell) {
     case DateEntry::Verdict::Incomplete:
     case DateEntry::Verdict::Refused: break;
   }
-  return Error{"the date " + typed + " is not a date: write it as DD/MM/YYYY or YYYY-MM-DD."};
+  return notADate;
 }
 
 Result<ChequeType> readPaymentCrossing(std::string_view cell) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "ledrimo/cheque/amount_input.hpp"
 #include "ledrimo/cheque/text_limits.hpp"
 #include "ledrimo/text/unicode.hpp"
@@ -71,6 +73,16 @@ class RowChecker {
 };
 
 }  // namespace
+
+Json paymentRowToJson(const PaymentRow& row) {
+  Json defaulted = Json::array();
+  for (const BatchField field : row.defaulted) defaulted.push_back(batchFieldName(field));
+  return Json{{"line", row.line},
+              {"fields", row.fields},
+              {"cheque", row.cheque ? chequeDataToJson(*row.cheque) : Json(nullptr)},
+              {"defaulted", std::move(defaulted)},
+              {"refusals", row.refusals}};
+}
 
 PaymentRow checkPaymentRow(const CsvRow& csvRow, size_t headerColumns, const ColumnMapping& mapping,
                            const PaymentRules& rules) {

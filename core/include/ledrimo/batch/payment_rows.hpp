@@ -12,6 +12,7 @@
 #include "ledrimo/books/cheque_book.hpp"
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
+#include "ledrimo/json.hpp"
 #include "ledrimo/register/cheque_record.hpp"
 #include "ledrimo/result.hpp"
 
@@ -33,9 +34,10 @@ namespace ledrimo {
 Result<std::string> readPaymentAmountText(std::string_view cell);
 
 // A date as the entry form reads it, given back as YYYY-MM-DD: DD/MM/YYYY,
-// D/M/YYYY (also with "-" or "."), DDMMYYYY, and YYYY-MM-DD. Refused:
-// incomplete dates ("5/3", "05/03/26") and dates that do not exist
-// ("31/02/2026"). An empty cell is for the caller to default.
+// D/M/YYYY (also with "-" or "."), and YYYY-MM-DD. Refused: incomplete dates
+// ("5/3", "05/03/26"), dates that do not exist ("31/02/2026"), and digits
+// without separators, which could be day first or year first. An empty cell
+// is for the caller to default.
 Result<std::string> readPaymentDate(std::string_view cell);
 
 // The crossing, from the words lists use (case, spaces and punctuation aside):
@@ -68,6 +70,10 @@ struct PaymentRow {
 
   bool accepted() const { return cheque.has_value(); }
 };
+
+// A row as the views draw it: {"line", "fields", "cheque" (the cheque's
+// JSON, or null when refused), "defaulted" (field names), "refusals"}.
+Json paymentRowToJson(const PaymentRow& row);
 
 // Checks one row on its own: the field count against the header's (empty
 // fields past the header's last are allowed), then each mapped field.
