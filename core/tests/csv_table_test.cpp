@@ -106,7 +106,8 @@ TEST(CsvTable, SeparatorIsTheHeadersCommonerOneOutsideQuotes) {
   EXPECT_EQ(CsvSeparator::Semicolon, detectCsvSeparator("Payee;Amount;Date\n1,2,3,4,5"));
   EXPECT_EQ(CsvSeparator::Semicolon, detectCsvSeparator("\"a,b,c\";Amount"));
   EXPECT_EQ(CsvSeparator::Semicolon, detectCsvSeparator("\n\nPayee;Amount\n1,2,3"));
-  EXPECT_EQ(CsvSeparator::Comma, detectCsvSeparator("Payee"));  // one column
+  // One column: the rows' commas and semicolons are no clue.
+  EXPECT_EQ(CsvSeparator::Comma, detectCsvSeparator("Payee\na;b;c"));
 }
 
 TEST(CsvTable, RefusesWhatItCannotReadTruly) {

@@ -157,18 +157,22 @@ CsvSeparator detectCsvSeparator(std::string_view text) {
   size_t commas = 0;
   size_t semicolons = 0;
   bool quoted = false;
+  bool inHeader = false;  // blank lines before the header do not end the search
   for (size_t pos = 0; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (c == '"') {
       quoted = !quoted;  // a doubled quote toggles twice
     } else if (!quoted && (c == '\n' || c == '\r')) {
-      // Blank lines before the header do not end the search.
-      if (commas + semicolons > 0) break;
+      if (inHeader) break;
+      continue;
+    } else if (isBlankField(c)) {
+      continue;
     } else if (!quoted && c == ',') {
       ++commas;
     } else if (!quoted && c == ';') {
       ++semicolons;
     }
+    inHeader = true;
   }
   return semicolons > commas ? CsvSeparator::Semicolon : CsvSeparator::Comma;
 }
