@@ -181,6 +181,24 @@ ChequeRecord ChequeRecord::withMemberText(std::string_view key, std::string_view
   return changed;
 }
 
+std::optional<Json> ChequeRecord::member(std::string_view key) const {
+  if (text(ExtraMembers).empty() && !(flags_ & kStoredShape)) return std::nullopt;
+  const Json value = toJson();
+  if (!value.is_object()) return std::nullopt;
+  const auto found = value.find(std::string(key));
+  if (found == value.end()) return std::nullopt;
+  return *found;
+}
+
+ChequeRecord ChequeRecord::withMember(std::string_view key, Json value) const {
+  Json json = toJson();
+  if (!json.is_object()) return *this;
+  json[std::string(key)] = std::move(value);
+  ChequeRecord changed = fromJson(json);
+  changed.position = position;
+  return changed;
+}
+
 bool ChequeRecord::operator==(const ChequeRecord& other) const {
   return position == other.position && jsonText() == other.jsonText();
 }

@@ -778,6 +778,7 @@ Json AppState::snapshot() const {
   snapshot["preview"] = previewJson(preview());
   snapshot["chequeBooks"] = chequeBooksJson();
   snapshot["usedLeafNotice"] = optionalText(usedLeafNotice());
+  snapshot["batchRun"] = batchRunJson();
   return snapshot;
 }
 
