@@ -213,6 +213,17 @@ TEST_F(AppStateBatchTest, RemoveBatchRemovesExactlyItsRecordsWhileNoneIsPrinted)
   state.onStartBatchRun(printing);
   printLeaf(state);
 
+  // The window offers the batches still waiting, newest first.
+  const Json batches = state.snapshot()["batches"];
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0]["batchId"], unprinted);
+  EXPECT_EQ(batches[0]["removable"], true);
+  EXPECT_EQ(batches[0]["waiting"], 2);
+  EXPECT_EQ(batches[1]["batchId"], printing);
+  EXPECT_EQ(batches[1]["removable"], false);
+  EXPECT_EQ(batches[1]["printedCount"], 1);
+  EXPECT_EQ(batches[1]["total"], 3);
+
   int writesBefore = store.registerWrites;
   Status refused = state.onRemoveBatch(printing);
   ASSERT_FALSE(refused.ok());
@@ -298,6 +309,7 @@ TEST_F(AppStateBatchTest, ARunStoppedAfterAFailureResumesAtTheRowAfterARestart) 
   EXPECT_EQ(finished["printedCount"], 5);
   EXPECT_EQ(finished["message"], "Batch finished: 5 of 5 cheques printed.");
   EXPECT_EQ(finished["prompt"], nullptr);
+  EXPECT_TRUE(state.snapshot()["batches"].empty());
 
   // Nothing is offered or recorded again, not even after another start.
   state.onBatchLeafPrinted();

@@ -137,6 +137,34 @@ std::optional<std::string> batchRemovalRefusal(std::span<const ChequeRecord> rec
          (used == 1 ? "was" : "were") + " printed or spoiled already.";
 }
 
+std::vector<BatchSummary> unfinishedBatches(std::span<const ChequeRecord> records) {
+  std::vector<BatchSummary> batches;
+  std::map<std::string, size_t, std::less<>> byId;
+  for (const ChequeRecord& record : records) {
+    const std::optional<std::string> id = batchIdOf(record);
+    if (!id) continue;
+    auto found = byId.find(*id);
+    if (found == byId.end()) {
+      found = byId.emplace(*id, batches.size()).first;
+      BatchSummary batch;
+      batch.batchId = *id;
+      batch.removable = true;
+      batches.push_back(std::move(batch));
+    }
+    BatchSummary& batch = batches[found->second];
+    if (usesLeaf(leafUse(record))) batch.removable = false;
+    if (!batchRowOf(record)) continue;
+    if (batch.total++ == 0) {
+      batch.templateId = std::string(record.bankId());
+      batch.createdAt = std::string(record.createdAt().value_or(""));
+    }
+    if (wasPrinted(record)) ++batch.printed;
+    if (awaitsPrinting(record)) ++batch.waiting;
+  }
+  std::erase_if(batches, [](const BatchSummary& batch) { return batch.waiting == 0; });
+  return batches;
+}
+
 Result<std::optional<std::string>> batchRowLeaf(const ChequeRecord& row, size_t ordinal,
                                                 std::span<const ChequeBook> books,
                                                 std::span<const ChequeRecord> records,

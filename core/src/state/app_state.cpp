@@ -779,6 +779,7 @@ Json AppState::snapshot() const {
   snapshot["chequeBooks"] = chequeBooksJson();
   snapshot["usedLeafNotice"] = optionalText(usedLeafNotice());
   snapshot["batchRun"] = batchRunJson();
+  snapshot["batches"] = batchesJson();
   return snapshot;
 }
 

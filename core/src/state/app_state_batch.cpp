@@ -285,4 +285,22 @@ Json AppState::batchRunJson() const {
   };
 }
 
+// [{batchId, templateId, createdAt, total, printedCount, waiting, removable}]
+// of the batches with a row still waiting, newest first.
+Json AppState::batchesJson() const {
+  if (batchesJson_ && batchesJson_->first == recordsVersion_) return batchesJson_->second;
+  Json list = Json::array();
+  for (const BatchSummary& batch : unfinishedBatches(records_)) {
+    list.push_back(Json{{"batchId", batch.batchId},
+                        {"templateId", batch.templateId},
+                        {"createdAt", batch.createdAt},
+                        {"total", batch.total},
+                        {"printedCount", batch.printed},
+                        {"waiting", batch.waiting},
+                        {"removable", batch.removable}});
+  }
+  batchesJson_ = std::make_pair(recordsVersion_, list);
+  return list;
+}
+
 }  // namespace ledrimo

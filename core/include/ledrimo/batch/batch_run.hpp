@@ -69,6 +69,20 @@ bool wasPrinted(const ChequeRecord& row);
 std::optional<std::string> batchRemovalRefusal(std::span<const ChequeRecord> records,
                                                std::string_view batchId);
 
+// A saved batch as the register holds it, for offering to print it or
+// remove it.
+struct BatchSummary {
+  std::string batchId;
+  std::string templateId;
+  std::string createdAt;
+  size_t total = 0;        // rows
+  size_t printed = 0;      // rows printed
+  size_t waiting = 0;      // rows still saved
+  bool removable = false;  // no record of it used its leaf
+};
+// The batches with a row still waiting, newest first.
+std::vector<BatchSummary> unfinishedBatches(std::span<const ChequeRecord> records);
+
 // The leaf a row prints on, worked out when the row is next: its own number
 // when it has one (refused when another record used that leaf) and no leaf
 // of the row was spoiled yet, else the next unused leaf of the template's

@@ -255,6 +255,7 @@ class AppState {
   // Moves the run to the first row still waiting, with its leaf.
   void moveBatchRunOn();
   Json batchRunJson() const;
+  Json batchesJson() const;
 
   KeyValueStore* store_;
   Clock clock_;
@@ -309,6 +310,8 @@ class AppState {
   };
   mutable std::optional<CachedBooks> booksJson_;
   std::optional<BatchRun> batchRun_;
+  // The batches waiting to print, read from the whole register; every redraw asks.
+  mutable std::optional<std::pair<uint64_t, Json>> batchesJson_;  // records version, list
 
   // Writes are numbered in the order made. Those the store has not confirmed
   // yet, per key, oldest first; keys whose latest settled write failed, with
