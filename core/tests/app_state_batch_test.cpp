@@ -442,6 +442,32 @@ TEST_F(AppStateBatchTest, ARowKeepsItsOwnNumberAndOtherRowsTakeTheLeavesAround) 
   EXPECT_EQ(storedBatch(batchId)[2]["chequeNumber"], "000104");
 }
 
+TEST_F(AppStateBatchTest, ARowWhoseOwnLeafWasPrintedMeanwhileStopsTheRun) {
+  (void)store.set(kChequeBooksKey, bookList("000101", "000150"));
+  AppState state = start();
+  std::vector<BatchRow> rows = batchRows(2);
+  rows[1].cheque.chequeNumber = "000120";
+  const std::string batchId = saveBatch(state, rows);
+  // The form prints on the row's leaf before the batch gets there.
+  ChequeData cheque = state.currentCheque();
+  cheque.payee = "Walk-in";
+  cheque.amount = 50;
+  cheque.chequeNumber = "000120";
+  state.onChange(cheque);
+  state.onPrinted();
+  nowMs += 1000;
+
+  state.onStartBatchRun(batchId);
+  printLeaf(state);
+  const Json stopped = run(state);
+  EXPECT_EQ(stopped["step"], "stopped");
+  EXPECT_EQ(stopped["rowNumber"], 2);
+  EXPECT_EQ(stopped["message"],
+            "Row 2 (to Supplier 2) cannot be printed: Cheque number 000120 "
+            "was already used by the cheque to Walk-in dated 2026-03-05.");
+  EXPECT_EQ(storedBatch(batchId)[1]["status"], "saved");
+}
+
 TEST_F(AppStateBatchTest, WithoutAChequeBookTheRowsPrintWithoutNumbers) {
   AppState state = start();
   const std::string batchId = saveBatch(state, batchRows(2));

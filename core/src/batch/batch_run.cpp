@@ -50,7 +50,8 @@ std::optional<std::string> batchSaveRefusal(std::span<const BatchRow> rows,
     const ChequeData& cheque = rows[i].cheque;
     const std::string name = rowName(i + 1, cheque.payee);
     if (!isRecordable(cheque)) return "Row " + std::to_string(i + 1) + " has no payee or amount.";
-    const std::string_view number = trimWhitespace(cheque.chequeNumber.value_or(""));
+    const std::string_view number =
+        cheque.chequeNumber ? trimWhitespace(*cheque.chequeNumber) : std::string_view();
     if (number.empty()) continue;
     if (const ChequeRecord* usedBy = leafUsedBy(books, records, templateId, number)) {
       return name + ": " + leafUsedNotice(number, *usedBy);
