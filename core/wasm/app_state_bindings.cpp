@@ -213,6 +213,34 @@ class AppStateJs {
   void onSetChequeBookClosed(std::string id, bool closed) {
     state_.onSetChequeBookClosed(id, closed);
   }
+
+  // rows: [{...cheque, leftOut}], each a cheque as onChange takes it; JSON
+  // {batchId} when saved, {error} when refused.
+  std::string onSaveBatch(std::string rowsJson) {
+    const Json list = parsedJson(rowsJson);
+    std::vector<BatchRow> rows;
+    if (list.is_array()) {
+      for (const Json& element : list) {
+        const auto leftOut = element.is_object() ? element.find("leftOut") : element.end();
+        rows.push_back(BatchRow{chequeDataFromJson(element),
+                                leftOut != element.end() && leftOut->is_boolean() &&
+                                    leftOut->get<bool>()});
+      }
+    }
+    const Result<std::string> saved = state_.onSaveBatch(rows);
+    return jsonText(saved.ok() ? Json{{"batchId", saved.value()}} : Json{{"error", saved.error()}});
+  }
+  // The reason the batch stays, empty when removed.
+  std::string onRemoveBatch(std::string batchId) {
+    const Status removed = state_.onRemoveBatch(batchId);
+    return removed.ok() ? std::string() : removed.error();
+  }
+  void onStartBatchRun(std::string batchId) { state_.onStartBatchRun(batchId); }
+  void onBatchLeafPrinted() { state_.onBatchLeafPrinted(); }
+  void onBatchLeafFailed(std::string errorText) { state_.onBatchLeafFailed(errorText); }
+  void onBatchSpoilAndRetry(std::string reason) { state_.onBatchSpoilAndRetry(reason); }
+  void onStopBatchRun() { state_.onStopBatchRun(); }
+  void onCloseBatchRun() { state_.onCloseBatchRun(); }
   // [{number, outcome, recordId, payee, date}] for every leaf of the book.
   std::string leafAudit(std::string bookId) const {
     Json leaves = Json::array();
@@ -376,6 +404,14 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onAddChequeBook", guarded<&AppStateJs::onAddChequeBook>)
       .function("onSetChequeBookClosed", guarded<&AppStateJs::onSetChequeBookClosed>)
       .function("leafAudit", guarded<&AppStateJs::leafAudit>)
+      .function("onSaveBatch", guarded<&AppStateJs::onSaveBatch>)
+      .function("onRemoveBatch", guarded<&AppStateJs::onRemoveBatch>)
+      .function("onStartBatchRun", guarded<&AppStateJs::onStartBatchRun>)
+      .function("onBatchLeafPrinted", guarded<&AppStateJs::onBatchLeafPrinted>)
+      .function("onBatchLeafFailed", guarded<&AppStateJs::onBatchLeafFailed>)
+      .function("onBatchSpoilAndRetry", guarded<&AppStateJs::onBatchSpoilAndRetry>)
+      .function("onStopBatchRun", guarded<&AppStateJs::onStopBatchRun>)
+      .function("onCloseBatchRun", guarded<&AppStateJs::onCloseBatchRun>)
       .function("leafAuditCsv", guarded<&AppStateJs::leafAuditCsv>)
       .function("recordsVersion", guarded<&AppStateJs::recordsVersion>)
       .function("queryRegister", guarded<&AppStateJs::queryRegister>)

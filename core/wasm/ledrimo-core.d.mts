@@ -85,6 +85,16 @@ export interface RawAppState {
   onSetChequeBookClosed(id: string, closed: boolean): void;
   /** JSON [{number, outcome, recordId, payee, date}] of every leaf of the book. */
   leafAudit(bookId: string): string;
+  /** rowsJson: [{...cheque, leftOut}]; JSON {batchId} when saved, {error} when refused. */
+  onSaveBatch(rowsJson: string): string;
+  /** The reason the batch stays, empty when removed. */
+  onRemoveBatch(batchId: string): string;
+  onStartBatchRun(batchId: string): void;
+  onBatchLeafPrinted(): void;
+  onBatchLeafFailed(errorText: string): void;
+  onBatchSpoilAndRetry(reason: string): void;
+  onStopBatchRun(): void;
+  onCloseBatchRun(): void;
   /** The book's leaf audit as CSV text. */
   leafAuditCsv(bookId: string): string;
   /** Goes up at every change of the records. */

@@ -136,11 +136,12 @@ std::optional<Recording> recordCheque(RecordList records, const ChequeData& cheq
     const std::string createdAt(old.createdAt().value_or(nowText));
     ChequeRecord record = buildRecord(id, cheque, activeTemplate, status, createdAt, nowText);
     // Saving or printing a reprint again must not lose its place in the
-    // chain of leaves, nor a spoiled leaf its reason.
+    // chain of leaves, nor a spoiled leaf its reason, nor a batch's row its batch.
     for (std::string_view key :
-         {ChequeRecord::kReplaces, ChequeRecord::kReplacedBy, ChequeRecord::kSpoiledReason}) {
-      if (std::optional<std::string> kept = old.memberText(key)) {
-        record = record.withMemberText(key, *kept);
+         {ChequeRecord::kReplaces, ChequeRecord::kReplacedBy, ChequeRecord::kSpoiledReason,
+          ChequeRecord::kBatchId, ChequeRecord::kBatchRow}) {
+      if (std::optional<Json> kept = old.member(key)) {
+        record = record.withMember(key, std::move(*kept));
       }
     }
     record.position = old.position;

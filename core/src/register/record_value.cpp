@@ -163,19 +163,34 @@ ChequeRecord ChequeRecord::withStatus(RecordStatus status) const {
 }
 
 std::optional<std::string> ChequeRecord::memberText(std::string_view key) const {
-  // The written members are all known ones: only these two places hold others.
-  if (text(ExtraMembers).empty() && !(flags_ & kStoredShape)) return std::nullopt;
-  const Json value = toJson();
-  if (!value.is_object()) return std::nullopt;
-  const auto found = value.find(std::string(key));
-  if (found == value.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
+  const std::optional<Json> value = member(key);
+  if (!value || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
 }
 
 ChequeRecord ChequeRecord::withMemberText(std::string_view key, std::string_view value) const {
   Json json = toJson();
   if (!json.is_object()) return *this;
   json[std::string(key)] = value;
+  ChequeRecord changed = fromJson(json);
+  changed.position = position;
+  return changed;
+}
+
+std::optional<Json> ChequeRecord::member(std::string_view key) const {
+  // The written members are all known ones: only these two places hold others.
+  if (text(ExtraMembers).empty() && !(flags_ & kStoredShape)) return std::nullopt;
+  const Json value = toJson();
+  if (!value.is_object()) return std::nullopt;
+  const auto found = value.find(std::string(key));
+  if (found == value.end()) return std::nullopt;
+  return *found;
+}
+
+ChequeRecord ChequeRecord::withMember(std::string_view key, Json value) const {
+  Json json = toJson();
+  if (!json.is_object()) return *this;
+  json[std::string(key)] = std::move(value);
   ChequeRecord changed = fromJson(json);
   changed.position = position;
   return changed;

@@ -778,6 +778,8 @@ Json AppState::snapshot() const {
   snapshot["preview"] = previewJson(preview());
   snapshot["chequeBooks"] = chequeBooksJson();
   snapshot["usedLeafNotice"] = optionalText(usedLeafNotice());
+  snapshot["batchRun"] = batchRunJson();
+  snapshot["batches"] = batchesJson();
   return snapshot;
 }
 

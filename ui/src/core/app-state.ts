@@ -19,6 +19,7 @@ import type {
   RegisterSummary,
   AuditedLeaf,
   NewChequeBook,
+  BatchRowInput,
 } from './types';
 import { rawStore } from './raw-store';
 
@@ -197,6 +198,34 @@ export class AppState {
   /** The book's leaf audit as CSV text. */
   leafAuditCsv(bookId: string): string {
     return this.raw.leafAuditCsv(bookId);
+  }
+
+  /** Saves the included rows as saved records in one write: the batch's id, or why it was refused. */
+  onSaveBatch(rows: BatchRowInput[]): { batchId: string } | { error: string } {
+    return JSON.parse(this.raw.onSaveBatch(JSON.stringify(rows))) as { batchId: string } | { error: string };
+  }
+  /** "Remove batch": the reason the batch stays, or null when it was removed. */
+  onRemoveBatch(batchId: string): string | null {
+    return this.raw.onRemoveBatch(batchId) || null;
+  }
+  /** Starts (or starts again) the batch's run at its first row still waiting. */
+  onStartBatchRun(batchId: string): void {
+    this.raw.onStartBatchRun(batchId);
+  }
+  onBatchLeafPrinted(): void {
+    this.raw.onBatchLeafPrinted();
+  }
+  onBatchLeafFailed(errorText: string): void {
+    this.raw.onBatchLeafFailed(errorText);
+  }
+  onBatchSpoilAndRetry(reason: string): void {
+    this.raw.onBatchSpoilAndRetry(reason);
+  }
+  onStopBatchRun(): void {
+    this.raw.onStopBatchRun();
+  }
+  onCloseBatchRun(): void {
+    this.raw.onCloseBatchRun();
   }
 
   /** Goes up at every change of the records: the register views ask again when it moves. */

@@ -290,6 +290,50 @@ export interface AppSnapshot {
   chequeBooks: ChequeBooks;
   /** Why the form's cheque number may not be printed or saved (its leaf was used); null when it may. */
   usedLeafNotice: string | null;
+  /** The batch being printed leaf by leaf; null when none is. */
+  batchRun: BatchRun | null;
+  /** The saved batches with a row still waiting to print, newest first. */
+  batches: BatchSummary[];
+}
+
+/** A row of a batch under review: a checked cheque, and whether the user left it out. */
+export type BatchRowInput = ChequeData & { leftOut?: boolean };
+
+/** Where a batch's print run stands. */
+export type BatchRunStep = 'ready' | 'failed' | 'stopped' | 'finished';
+
+/** A batch's print run, worked out from the register whenever it moves. */
+export interface BatchRun {
+  batchId: string;
+  /** The batch's template: its open cheque book numbers the leaves. */
+  templateId: string;
+  step: BatchRunStep;
+  total: number;
+  printedCount: number;
+  /** The row next in line (its record id, its index in the saved list, its place from 1); null when finished. */
+  rowId: string | null;
+  rowIndex: number | null;
+  rowNumber: number | null;
+  /** The leaf the row prints on; null without a cheque book. */
+  leafNumber: string | null;
+  /** "Insert leaf 7 of 30" while the run waits for a leaf (ready or failed). */
+  prompt: string | null;
+  /** The row's cheque as it prints, its number the leaf's. */
+  cheque: ChequeData | null;
+  /** The error of a failed print, or why the run stopped or finished. */
+  message: string | null;
+}
+
+/** A saved batch with a row still waiting to print. */
+export interface BatchSummary {
+  batchId: string;
+  templateId: string;
+  createdAt: string;
+  total: number;
+  printedCount: number;
+  waiting: number;
+  /** No record of it used its leaf, so "Remove batch" may take it out. */
+  removable: boolean;
 }
 
 /** A cheque book of the active template, its leaves counted against the register. */

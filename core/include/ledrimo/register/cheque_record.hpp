@@ -113,6 +113,10 @@ class ChequeRecord {
   static constexpr std::string_view kSpoiledReason = "spoiledReason";
   static constexpr std::string_view kReplaces = "replaces";
   static constexpr std::string_view kReplacedBy = "replacedBy";
+  // A cheque saved as a row of a batch: the batch's id and the row's index
+  // in the list the batch was saved from.
+  static constexpr std::string_view kBatchId = "batchId";
+  static constexpr std::string_view kBatchRow = "batchRow";
   // A member's text; nothing when it is missing or not a text.
   std::optional<std::string> memberText(std::string_view key) const;
   // The same record with the member set to the text (in its place when
@@ -120,6 +124,9 @@ class ChequeRecord {
   // object.
   ChequeRecord withMemberText(std::string_view key, std::string_view value) const;
   std::optional<std::string> spoiledReason() const { return memberText(kSpoiledReason); }
+  // The same two for a member of any kind.
+  std::optional<Json> member(std::string_view key) const;
+  ChequeRecord withMember(std::string_view key, Json value) const;
 
   // Same JSON and same position.
   bool operator==(const ChequeRecord& other) const;
@@ -204,8 +211,8 @@ bool isRecordable(const ChequeData& cheque);
 // position before the first record's, 0 in an empty list). A cheque without
 // an id (or with an empty one) gets "rec-{ms}", moved on to the next free
 // millisecond when that id is already listed, so a new cheque never replaces
-// another's record. A replaced record keeps its spoiled reason and the links
-// between a spoiled leaf and its reprint.
+// another's record. A replaced record keeps its spoiled reason, the links
+// between a spoiled leaf and its reprint, and its place in a batch.
 struct Recording {
   RecordList records;
   std::string id;

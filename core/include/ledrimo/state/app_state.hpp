@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ledrimo/batch/batch_run.hpp"
 #include "ledrimo/books/cheque_book.hpp"
 #include "ledrimo/books/leaf_audit.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
@@ -196,6 +197,23 @@ class AppState {
   // Every leaf of the book with what became of it; none for an unknown id.
   std::vector<AuditedLeaf> leafAudit(std::string_view bookId) const;
 
+  // Batches (app_state_batch.cpp). Saving stores every included row as a
+  // saved record of the active template, all in one write; the batch's id,
+  // or why it was refused. Removing takes exactly those records out again,
+  // in one write, while none of them used its leaf.
+  Result<std::string> onSaveBatch(std::span<const BatchRow> rows);
+  Status onRemoveBatch(std::string_view batchId);
+  // The print run: it starts at the batch's first row still waiting, each
+  // print is recorded at once, and a spoiled leaf is recorded as such while
+  // its row takes the next leaf.
+  const std::optional<BatchRun>& batchRun() const { return batchRun_; }
+  void onStartBatchRun(std::string_view batchId);
+  void onBatchLeafPrinted();
+  void onBatchLeafFailed(std::string_view errorText);
+  void onBatchSpoilAndRetry(std::string_view reason);
+  void onStopBatchRun();
+  void onCloseBatchRun();
+
  private:
   AppState(KeyValueStore& store, Clock clock, ConsoleLog log)
       : store_(&store), clock_(std::move(clock)), log_(std::move(log)) {}
@@ -234,6 +252,10 @@ class AppState {
   void afterLeafUsed(bool printedFromForm);
   void closeFinishedChequeBooks();
   Json chequeBooksJson() const;
+  // Moves the run to the first row still waiting, with its leaf.
+  void moveBatchRunOn();
+  Json batchRunJson() const;
+  Json batchesJson() const;
 
   KeyValueStore* store_;
   Clock clock_;
@@ -287,6 +309,9 @@ class AppState {
     Json books;
   };
   mutable std::optional<CachedBooks> booksJson_;
+  std::optional<BatchRun> batchRun_;
+  // The batches waiting to print, read from the whole register; every redraw asks.
+  mutable std::optional<std::pair<uint64_t, Json>> batchesJson_;  // records version, list
 
   // Writes are numbered in the order made. Those the store has not confirmed
   // yet, per key, oldest first; keys whose latest settled write failed, with
