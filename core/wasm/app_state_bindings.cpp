@@ -222,9 +222,9 @@ class AppStateJs {
     if (list.is_array()) {
       for (const Json& element : list) {
         const auto leftOut = element.is_object() ? element.find("leftOut") : element.end();
-        rows.push_back(BatchRow{chequeDataFromJson(element),
-                                leftOut != element.end() && leftOut->is_boolean() &&
-                                    leftOut->get<bool>()});
+        rows.push_back(BatchRow{chequeDataFromJson(element), leftOut != element.end() &&
+                                                                 leftOut->is_boolean() &&
+                                                                 leftOut->get<bool>()});
       }
     }
     const Result<std::string> saved = state_.onSaveBatch(rows);
