@@ -58,7 +58,8 @@ void refuseUnprintable(const ChequesDocument& document, BatchRows& rows) {
   std::vector<BatchRow> kept;
   for (size_t i = 0; i < rows.rows.size(); ++i) {
     if (std::optional<std::string> notice = unprintableNotice(document.unprintableTextsByPage[i])) {
-      rows.refused.push_back({rows.rows[i].line, std::move(*notice)});
+      rows.refused.push_back(
+          {rows.rows[i].line, "Line " + std::to_string(rows.rows[i].line) + ": " + *notice});
     } else {
       kept.push_back(std::move(rows.rows[i]));
     }
@@ -87,7 +88,8 @@ int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_vie
   if (!list) return report(err, kExitUsage, list.error());
   const Result<PrintInputs> inputs = readPrintInputs(options);
   if (!inputs) return report(err, kExitUsage, inputs.error());
-  Result<BatchRows> readList = readRows(list.value(), inputs.value().calibration);
+  Result<BatchRows> readList =
+      readRows(list.value(), inputs.value().chequeTemplate, inputs.value().calibration);
   if (!readList) {
     return report(err, kExitUsage, std::string(*read.listPath) + ": " + readList.error());
   }
@@ -107,11 +109,10 @@ int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_vie
     if (!rows.rows.empty()) document = std::move(rendered).value();
   }
 
-  std::sort(rows.refused.begin(), rows.refused.end(),
-            [](const RefusedRow& a, const RefusedRow& b) { return a.line < b.line; });
+  std::stable_sort(rows.refused.begin(), rows.refused.end(),
+                   [](const RefusedRow& a, const RefusedRow& b) { return a.line < b.line; });
   for (const RefusedRow& refused : rows.refused) {
-    err << "ledrimo-cli " << kCommand << ": line " << refused.line << ": " << refused.reason
-        << "\n";
+    err << "ledrimo-cli " << kCommand << ": " << refused.reason << "\n";
   }
   const int done = rows.refused.empty() ? kExitOk : kExitRowsRefused;
   if (!document) {
@@ -139,7 +140,13 @@ int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_vie
   }
   out << "Wrote " << rows.rows.size() << (rows.rows.size() == 1 ? " cheque" : " cheques") << " to "
       << outputPath;
-  if (!rows.refused.empty()) out << "; " << rows.refused.size() << " refused";
+  if (!rows.refused.empty()) {
+    size_t refusedRows = 0;  // a row refused for several reasons counts once
+    for (size_t i = 0; i < rows.refused.size(); ++i) {
+      if (i == 0 || rows.refused[i].line != rows.refused[i - 1].line) ++refusedRows;
+    }
+    out << "; " << refusedRows << (refusedRows == 1 ? " row" : " rows") << " refused";
+  }
   out << "\n";
   return done;
 }

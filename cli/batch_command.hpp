@@ -11,6 +11,7 @@
 #include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/result.hpp"
 #include "ledrimo/templates/calibration.hpp"
+#include "ledrimo/templates/cheque_template.hpp"
 
 // `batch PAYMENTS.csv … -o OUT.pdf`: a payment list printed as one file, a
 // page per good row.
@@ -23,7 +24,9 @@ struct BatchRow {
   ChequeData cheque;
 };
 
-// A row that does not, and why, in the words the window shows.
+// A row that does not, and why, in the words the window shows, line
+// included ("Line 7: the amount \"abc\" is not a number."); a row refused
+// for several reasons has one of these for each.
 struct RefusedRow {
   size_t line = 0;
   std::string reason;
@@ -37,20 +40,22 @@ struct BatchRows {
 
 // Reads a payment list (CSV text) as the window imports it: columns guessed
 // from the header, each row checked with the entry form's rules, and each
-// good row's cheque complete as the window would save it (its amount in
-// words in the calibration's numbering style). Fails only for a file that
-// is not a payment list at all (no header naming a payee and an amount).
+// good row's cheque complete as the window would save it (the template's
+// id, its amount in words in the calibration's numbering style, today for a
+// row without a date). Fails only for a file that is not a payment list at
+// all (no header naming a payee and an amount).
 //
 // Declared here and defined over the core's payment-list import, which is
 // being written separately; until it is, `batch` is not offered (see
 // runBatchWith).
-Result<BatchRows> readBatchRows(std::string_view csvText, const CalibrationSettings& calibration);
+Result<BatchRows> readBatchRows(std::string_view csvText, const ChequeTemplate& chequeTemplate,
+                                const CalibrationSettings& calibration);
 
-using BatchRowReader =
-    std::function<Result<BatchRows>(std::string_view csvText, const CalibrationSettings&)>;
+using BatchRowReader = std::function<Result<BatchRows>(
+    std::string_view csvText, const ChequeTemplate&, const CalibrationSettings&)>;
 
 // The command with the payment-list reader it uses: reads the list, reports
-// each refused row on err ("line 7: …"), and writes the good rows' pages to
+// each refused row on err ("Line 7: …"), and writes the good rows' pages to
 // a new file. Rows whose texts no print font can draw are refused as well,
 // unless --allow-unprintable. The exit status: 0 every row written,
 // kExitFailure, kExitUsage, or kExitRowsRefused when any row was refused

@@ -43,20 +43,22 @@ BatchRows mixedRows() {
   return {{{2, chequeTo("Perera Hardware", 25000)},
            {4, chequeTo("Silva Stores", 1234.5)},
            {5, chequeTo("Lanka Paper Mills", 980)}},
-          {{3, "the amount \"abc\" is not a number"}}};
+          {{3, "Line 3: the amount \"abc\" is not a number."}}};
 }
 
 // The stand-in reader: checks that it is handed the list's text and the
 // calibration the command read, and answers the rows it was given.
 struct StandInReader {
   Result<BatchRows> answer;
+  ChequeTemplate expectedTemplate = defaultTemplate();
   CalibrationSettings expectedCalibration = freshCalibration();
   mutable int calls = 0;
 
-  Result<BatchRows> operator()(std::string_view text,
+  Result<BatchRows> operator()(std::string_view text, const ChequeTemplate& chequeTemplate,
                                const CalibrationSettings& calibration) const {
     ++calls;
     EXPECT_EQ(kList, text);
+    EXPECT_EQ(expectedTemplate, chequeTemplate);
     EXPECT_EQ(expectedCalibration, calibration);
     return answer;
   }
@@ -86,20 +88,24 @@ TEST(CliBatch, WritesAPagePerGoodRowAndReportsTheRefusedOnes) {
   Json calibration = freshCalibration();
   calibration["horizontalOffset"] = 2;
   const std::string calibrationPath = folder.write("calibration.json", calibration.dump());
+  Json chequeTemplate = defaultTemplate();
+  chequeTemplate["fields"]["payee"]["x"] = 30;
+  const std::string templatePath = folder.write("template.json", chequeTemplate.dump());
   const std::string output = folder.file("cheques.pdf");
 
   StandInReader reader{mixedRows()};
+  reader.expectedTemplate = chequeTemplate;
   reader.expectedCalibration = calibration;
-  const Outcome outcome = runBatch(
-      reader, {list, "--calibration", calibrationPath, "--feed", "date-first", "-o", output});
+  const Outcome outcome = runBatch(reader, {list, "--template", templatePath, "--calibration",
+                                            calibrationPath, "--feed", "date-first", "-o", output});
   EXPECT_EQ(5, outcome.status);
   EXPECT_EQ(1, reader.calls);
-  EXPECT_EQ("ledrimo-cli batch: line 3: the amount \"abc\" is not a number\n", outcome.err);
-  EXPECT_EQ("Wrote 3 cheques to " + output + "; 1 refused\n", outcome.out);
+  EXPECT_EQ("ledrimo-cli batch: Line 3: the amount \"abc\" is not a number.\n", outcome.err);
+  EXPECT_EQ("Wrote 3 cheques to " + output + "; 1 row refused\n", outcome.out);
 
   // The good rows are the pages, in order, as the core writes them.
   const Result<ChequesDocument> expected =
-      renderChequesPdf(chequesOf(mixedRows()), defaultTemplate(), calibration, "date-first");
+      renderChequesPdf(chequesOf(mixedRows()), chequeTemplate, calibration, "date-first");
   ASSERT_TRUE(expected.ok());
   EXPECT_EQ(expected.value().document.bytes, fileBytes(output));
   EXPECT_TRUE(testing_support::qpdfAccepts(output));
@@ -159,8 +165,8 @@ TEST(CliBatch, NeverReplacesAFileAndFailsWithStatusOneWhenItCannotWrite) {
   const std::string target = folder.write("target.pdf", "not to be written through");
   const std::string link = folder.file("link.pdf");
   std::filesystem::create_symlink(target, link);
-  const std::string hugeTemplate =
-      folder.write("huge.json", Json{{"fields", {{"payee", {{"x", 1e308}}}}}}.dump());
+  const Json huge{{"fields", {{"payee", {{"x", 1e308}}}}}};
+  const std::string hugeTemplate = folder.write("huge.json", huge.dump());
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -176,7 +182,9 @@ TEST(CliBatch, NeverReplacesAFileAndFailsWithStatusOneWhenItCannotWrite) {
     SCOPED_TRACE(c.message);
     BatchRows good = mixedRows();
     good.refused.clear();
-    const Outcome outcome = runBatch(StandInReader{good}, c.args);
+    StandInReader reader{good};
+    if (c.args[1] == "--template") reader.expectedTemplate = huge;
+    const Outcome outcome = runBatch(reader, c.args);
     EXPECT_EQ(1, outcome.status);
     EXPECT_EQ("", outcome.out);
     EXPECT_EQ(0u, outcome.err.find("ledrimo-cli batch: " + c.message)) << outcome.err;
@@ -197,10 +205,11 @@ TEST(CliBatch, ARowThePrintCannotDrawIsRefusedUnlessAllowed) {
   EXPECT_EQ(5, refusal.status);
   EXPECT_EQ(2u, lineCount(refusal.err)) << refusal.err;
   // In line order, the reader's refusal first.
-  EXPECT_EQ(0u, refusal.err.find("ledrimo-cli batch: line 3: ")) << refusal.err;
+  EXPECT_EQ(0u, refusal.err.find("ledrimo-cli batch: Line 3: ")) << refusal.err;
   EXPECT_NE(std::string::npos,
-            refusal.err.find("ledrimo-cli batch: line 4: Cannot print: the payee holds \"\u4E2D\""))
+            refusal.err.find("ledrimo-cli batch: Line 4: Cannot print: the payee holds \"\u4E2D\""))
       << refusal.err;
+  EXPECT_EQ("Wrote 2 cheques to " + refusedPath + "; 2 rows refused\n", refusal.out);
   EXPECT_EQ("2", testing_support::pdfInfoField(refusedPath, "Pages"));
   EXPECT_NE(std::string::npos, pageText(refusedPath, 2).find("Lanka Paper Mills"));
 
@@ -217,12 +226,18 @@ TEST(CliBatch, WritesNothingWhenEveryRowIsRefused) {
   TempFolder folder;
   const std::string list = folder.write("payments.csv", kList);
   const std::string output = folder.file("out.pdf");
-  const BatchRows refused{{}, {{2, "the payee is missing"}, {3, "the amount is missing"}}};
+  // Given out of line order, and line 3 for two reasons: reported by line,
+  // each line's reasons in their order.
+  const BatchRows refused{{},
+                          {{3, "Line 3: the payee is missing."},
+                           {2, "Line 2: the amount is missing."},
+                           {3, "Line 3: the date \"31/02/2026\" does not exist."}}};
   const Outcome outcome = runBatch(StandInReader{refused}, {list, "-o", output});
   EXPECT_EQ(5, outcome.status);
   EXPECT_EQ(
-      "ledrimo-cli batch: line 2: the payee is missing\n"
-      "ledrimo-cli batch: line 3: the amount is missing\n"
+      "ledrimo-cli batch: Line 2: the amount is missing.\n"
+      "ledrimo-cli batch: Line 3: the payee is missing.\n"
+      "ledrimo-cli batch: Line 3: the date \"31/02/2026\" does not exist.\n"
       "ledrimo-cli batch: no row can be printed; nothing written\n",
       outcome.err);
   EXPECT_FALSE(std::filesystem::exists(output));
