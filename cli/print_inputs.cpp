@@ -71,6 +71,8 @@ Status writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes
   return Ok{};
 }
 
+}  // namespace
+
 // Control characters would break the one-line warning; they are named by code.
 std::string visibleCharacter(std::string_view character) {
   if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x20) {
@@ -80,8 +82,6 @@ std::string visibleCharacter(std::string_view character) {
   }
   return std::string(character);
 }
-
-}  // namespace
 
 OptionRead readValueOption(std::span<const std::string_view> args, size_t& i, std::string_view name,
                            std::optional<std::string_view>& value, std::string& message) {
@@ -128,6 +128,8 @@ Result<Json> readJsonFile(std::string_view path) {
   if (value.is_discarded()) return Error{name + " is not valid JSON"};
   return value;
 }
+
+Result<std::string> readTextFile(std::string_view path) { return readWholeFile(std::string(path)); }
 
 Result<PrintInputs> readPrintInputs(const PrintOptions& options) {
   PrintInputs inputs{defaultTemplate(), freshCalibration()};

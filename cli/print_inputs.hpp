@@ -45,6 +45,9 @@ OptionRead readPrintOption(std::span<const std::string_view> args, size_t& i, Pr
 // The whole file as JSON; the error names the file.
 Result<Json> readJsonFile(std::string_view path);
 
+// The whole file as it is (at most 10 MB); the error names the file.
+Result<std::string> readTextFile(std::string_view path);
+
 // The template and calibration named by the options, as stored: the default
 // template and fresh settings when not named.
 struct PrintInputs {
@@ -52,6 +55,9 @@ struct PrintInputs {
   CalibrationSettings calibration;
 };
 Result<PrintInputs> readPrintInputs(const PrintOptions& options);
+
+// A character for a one-line message: controls are named by code (U+000A).
+std::string visibleCharacter(std::string_view character);
 
 // Writes the rendered file to the output path; the exit status. A file
 // holding characters no print font can draw is refused (nothing written)

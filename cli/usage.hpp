@@ -9,6 +9,7 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitUnprintable = 3;
 inline constexpr int kExitDamagedBackup = 4;
+inline constexpr int kExitRowsRefused = 5;
 
 inline constexpr std::string_view kUsage =
     "Usage: ledrimo-cli COMMAND [OPTIONS]\n"

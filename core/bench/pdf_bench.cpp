@@ -1,11 +1,12 @@
-// Time to compose one cheque PDF and one calibration sheet, and their sizes.
-// Prints figures; fails nothing.
+// Time to compose one cheque PDF, one calibration sheet and a batch file of
+// 1,000 cheques, and their sizes. Prints figures; fails nothing.
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/calibration.hpp"
@@ -54,6 +55,51 @@ void measure(const char* label, int rounds, Render&& render) {
   std::printf("%-34s %8.1f us each (%d rounds), %6zu bytes\n", label, each, rounds, bytes);
 }
 
+// A month's payments: 1,000 different cheques, every tenth to a payee
+// written in Sinhala, so the file carries an embedded subset too.
+std::vector<ChequeData> batchCheques() {
+  std::vector<ChequeData> cheques;
+  for (int i = 0; i < 1000; ++i) {
+    ChequeData cheque = benchCheque();
+    cheque.payee =
+        i % 10 == 3 ? "ශ්‍රී ලංකා ටෙලිකොම් " + std::to_string(i)
+                    : "Supplier " + std::to_string(i) + " (Private) Limited";
+    cheque.amount = 1000.0 + i;
+    cheques.push_back(std::move(cheque));
+  }
+  return cheques;
+}
+
+void measureBatch() {
+  constexpr int kRounds = 5;
+  const std::vector<ChequeData> cheques = batchCheques();
+  const ChequeTemplate chequeTemplate = defaultTemplate();
+  const CalibrationSettings calibration = freshCalibration();
+  size_t bytes = 0, singleBytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < kRounds; ++round) {
+    const Result<ChequesDocument> document =
+        renderChequesPdf(cheques, chequeTemplate, calibration, "date-first", "center");
+    if (!document) {
+      std::printf("batch of %zu cheques: failed: %s\n", cheques.size(), document.error().c_str());
+      return;
+    }
+    bytes = document.value().document.bytes.size();
+  }
+  const double each =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      kRounds;
+  for (const ChequeData& cheque : cheques) {
+    const Result<PrintDocument> single =
+        renderChequePdf(cheque, chequeTemplate, calibration, "date-first", "center");
+    if (single) singleBytes += single.value().bytes.size();
+  }
+  std::printf(
+      "batch PDF, %zu cheques, one file   %8.1f ms each (%d rounds), %zu bytes"
+      " (%zu bytes as single files)\n",
+      cheques.size(), each, kRounds, bytes, singleBytes);
+}
+
 }  // namespace
 
 int main() {
@@ -80,5 +126,6 @@ int main() {
           [&] { return renderTestSheetPdf(chequeTemplate, calibration, std::nullopt, true); });
   measure("test sheet (cheque leaf)", kRounds,
           [&] { return renderTestSheetPdf(chequeTemplate, calibration, std::nullopt, false); });
+  measureBatch();
   return 0;
 }

@@ -258,10 +258,11 @@ inline std::vector<ContentOperation> parseContent(std::string_view content) {
   return operations;
 }
 
-// The page's content stream, read through qpdf's normalised (QDF) form so
-// that nothing depends on how the writer lays out its objects.
-inline std::vector<ContentOperation> pageContent(const TempFolder& folder,
-                                                 const std::string& pdfPath) {
+// A page's content stream (pages counted from 1) as qpdf's normalised (QDF)
+// form writes it, so that nothing depends on how the writer lays out its
+// objects.
+inline std::string pageContentText(const TempFolder& folder, const std::string& pdfPath,
+                                   int page = 1) {
   static int counter = 0;
   const std::string qdfPath = folder.file("page-" + std::to_string(++counter) + ".qdf");
   const ProgramRun run =
@@ -271,11 +272,16 @@ inline std::vector<ContentOperation> pageContent(const TempFolder& folder,
   const std::string qdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   std::filesystem::remove(qdfPath);
-  const size_t marker = qdf.find("%% Contents for page 1");
+  const size_t marker = qdf.find("%% Contents for page " + std::to_string(page) + "\n");
   if (marker == std::string::npos) throw std::runtime_error("no page content in " + pdfPath);
   const size_t start = qdf.find("stream\n", marker) + 7;
   const size_t end = qdf.find("endstream", start);
-  return parseContent(std::string_view(qdf).substr(start, end - start));
+  return qdf.substr(start, end - start);
+}
+
+inline std::vector<ContentOperation> pageContent(const TempFolder& folder,
+                                                 const std::string& pdfPath) {
+  return parseContent(pageContentText(folder, pdfPath));
 }
 
 // A point of the cheque frame or the sheet, in millimetres, y downward.

@@ -187,7 +187,7 @@ void recordGlyphs(std::map<uint32_t, std::string>& used, const detail::ShapedRun
 
 }  // namespace
 
-PdfDocument::PdfDocument() = default;
+PdfDocument::PdfDocument() : pages_(1) {}
 
 void PdfDocument::concatMatrix(double a, double b, double c, double d, double ePt,
                                double fPt) noexcept {
@@ -197,13 +197,17 @@ void PdfDocument::concatMatrix(double a, double b, double c, double d, double eP
         {"transformation matrix c", c},   {"transformation matrix d", d},
         {"transformation matrix e", ePt}, {"transformation matrix f", fPt}};
     if (!allFinite(failure_, numbers) || !allWritable(failure_, numbers)) return;
-    detail::appendConcatMatrix(content_, {a, b, c, d, ePt, fPt});
+    detail::appendConcatMatrix(page().content, {a, b, c, d, ePt, fPt});
   });
+}
+
+void PdfDocument::newPage() noexcept {
+  guarded(failure_, [&] { pages_.emplace_back(); });
 }
 
 void PdfDocument::setStrokeColor(Rgb color) noexcept {
   guarded(failure_, [&] {
-    detail::appendStrokeColor(content_, colorComponent(color.r), colorComponent(color.g),
+    detail::appendStrokeColor(page().content, colorComponent(color.r), colorComponent(color.g),
                               colorComponent(color.b));
   });
 }
@@ -213,12 +217,12 @@ void PdfDocument::setLineWidth(double widthMm) noexcept {
     if (!allFinite(failure_, {{"line width", widthMm}})) return;
     const double widthPt = toPoints(widthMm);
     if (!allWritable(failure_, {{"line width", widthPt}})) return;
-    detail::appendLineWidth(content_, widthPt);
+    detail::appendLineWidth(page().content, widthPt);
   });
 }
 
 void PdfDocument::setButtLineCaps() noexcept {
-  guarded(failure_, [&] { detail::appendButtLineCap(content_); });
+  guarded(failure_, [&] { detail::appendButtLineCap(page().content); });
 }
 
 void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) noexcept {
@@ -240,7 +244,7 @@ void PdfDocument::line(double x1Mm, double y1Mm, double x2Mm, double y2Mm) noexc
     detail::appendMoveTo(ops, x1, y1);
     detail::appendLineTo(ops, x2, y2);
     detail::appendStroke(ops);
-    content_ += ops;
+    page().content += ops;
   });
 }
 
@@ -264,7 +268,7 @@ void PdfDocument::rectOutline(double xMm, double yMm, double widthMm, double hei
     std::string ops;
     detail::appendRectangle(ops, x, bottom, width, height);
     detail::appendStroke(ops);
-    content_ += ops;
+    page().content += ops;
   });
 }
 
@@ -279,7 +283,7 @@ void PdfDocument::setFont(Font font, double sizePt) noexcept {
 
 void PdfDocument::setTextColor(Rgb color) noexcept {
   guarded(failure_, [&] {
-    detail::appendFillColor(content_, colorComponent(color.r), colorComponent(color.g),
+    detail::appendFillColor(page().content, colorComponent(color.r), colorComponent(color.g),
                             colorComponent(color.b));
   });
 }
@@ -385,13 +389,22 @@ std::vector<std::string> PdfDocument::text(std::string_view utf8, double xMm, do
       detail::appendEndText(ops);
       standardFontUsed = true;
     }
-    content_ += ops;
+    page().content += ops;
 
-    if (standardFontUsed &&
-        std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
-      usedFonts_.push_back(font_);
+    if (standardFontUsed) {
+      if (std::find(usedFonts_.begin(), usedFonts_.end(), font_) == usedFonts_.end()) {
+        usedFonts_.push_back(font_);
+      }
+      std::vector<Font>& pageFonts = page().fonts;
+      if (std::find(pageFonts.begin(), pageFonts.end(), font_) == pageFonts.end()) {
+        pageFonts.push_back(font_);
+      }
     }
     for (auto& [typeface, drawn] : glyphs) {
+      std::vector<Typeface>& pageTypefaces = page().typefaces;
+      if (std::find(pageTypefaces.begin(), pageTypefaces.end(), typeface) == pageTypefaces.end()) {
+        pageTypefaces.push_back(typeface);
+      }
       std::map<uint32_t, std::string>& used = usedGlyphs_[typeface];
       for (auto& [id, text] : drawn) {
         std::string& mapped = used[id];
@@ -444,7 +457,17 @@ Result<std::vector<uint8_t>> PdfDocument::bytes() const {
       if (!font) return Error{font.error()};
       embedded.push_back(std::move(font).value());
     }
-    return detail::singlePageFile(content_, usedFonts_, embedded);
+    std::vector<detail::PageContent> pages;
+    pages.reserve(pages_.size());
+    for (const Page& drawn : pages_) {
+      detail::PageContent& written = pages.emplace_back();
+      written.content = drawn.content;
+      written.fonts = drawn.fonts;
+      for (const Typeface typeface : drawn.typefaces) {
+        written.embeddedFonts.push_back(detail::typefaceResourceName(typeface));
+      }
+    }
+    return detail::documentFile(pages, usedFonts_, embedded);
   } catch (...) {
     return Error{"the PDF page could not be written (out of memory)"};
   }

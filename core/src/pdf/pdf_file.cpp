@@ -1,5 +1,6 @@
 #include "detail/pdf_file.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "detail/font_metrics.hpp"
@@ -84,31 +85,56 @@ void addEmbeddedFont(ObjectWriter& writer, int first, const EmbeddedFontData& fo
 
 }  // namespace
 
-std::vector<uint8_t> singlePageFile(std::string_view content, const std::vector<Font>& fonts,
-                                    const std::vector<EmbeddedFontData>& embedded) {
-  constexpr int kCatalog = 1, kPages = 2, kPage = 3, kContent = 4, kFirstFont = 5;
+std::vector<uint8_t> documentFile(std::span<const PageContent> pages,
+                                  const std::vector<Font>& fonts,
+                                  const std::vector<EmbeddedFontData>& embedded) {
+  constexpr int kCatalog = 1, kPages = 2, kFirstPage = 3;
   constexpr int kObjectsPerEmbeddedFont = 5;
-  const int firstEmbedded = kFirstFont + static_cast<int>(fonts.size());
+  // Each page is followed by its content stream.
+  const auto pageNumber = [](size_t index) { return kFirstPage + 2 * static_cast<int>(index); };
+  const int firstFont = pageNumber(pages.size());
+  const int firstEmbedded = firstFont + static_cast<int>(fonts.size());
 
-  std::string fontResources;
+  // Every page names the same font objects; a page lists only those it uses.
+  std::vector<std::string> fontEntries, embeddedEntries;
   for (size_t i = 0; i < fonts.size(); ++i) {
-    fontResources += " /" + std::string(fontResourceName(fonts[i])) + " " +
-                     std::to_string(kFirstFont + static_cast<int>(i)) + " 0 R";
+    fontEntries.push_back(" /" + std::string(fontResourceName(fonts[i])) + " " +
+                          std::to_string(firstFont + static_cast<int>(i)) + " 0 R");
   }
   for (size_t i = 0; i < embedded.size(); ++i) {
-    fontResources += " /" + embedded[i].resourceName + " " +
-                     reference(firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i));
+    embeddedEntries.push_back(
+        " /" + embedded[i].resourceName + " " +
+        reference(firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i)));
   }
+
+  std::string kids;
+  for (size_t i = 0; i < pages.size(); ++i) kids += (i == 0 ? "" : " ") + reference(pageNumber(i));
 
   ObjectWriter writer;
   writer.add(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
-  writer.add(kPages, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  writer.add(kPage, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdfNumber(kPageWidthPt) + " " +
-                        pdfNumber(kPageHeightPt) + "] /Resources << /Font <<" + fontResources +
-                        " >> >> /Contents 4 0 R >>");
-  writer.add(kContent, stream("", content));
+  writer.add(kPages,
+             "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+  const std::string mediaBox =
+      "/MediaBox [0 0 " + pdfNumber(kPageWidthPt) + " " + pdfNumber(kPageHeightPt) + "]";
+  for (size_t p = 0; p < pages.size(); ++p) {
+    const PageContent& page = pages[p];
+    std::string fontResources;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      if (std::find(page.fonts.begin(), page.fonts.end(), fonts[i]) != page.fonts.end())
+        fontResources += fontEntries[i];
+    }
+    for (size_t i = 0; i < embedded.size(); ++i) {
+      if (std::find(page.embeddedFonts.begin(), page.embeddedFonts.end(),
+                    embedded[i].resourceName) != page.embeddedFonts.end())
+        fontResources += embeddedEntries[i];
+    }
+    const int number = pageNumber(p);
+    writer.add(number, "<< /Type /Page /Parent 2 0 R " + mediaBox + " /Resources << /Font <<" +
+                           fontResources + " >> >> /Contents " + reference(number + 1) + " >>");
+    writer.add(number + 1, stream("", page.content));
+  }
   for (size_t i = 0; i < fonts.size(); ++i) {
-    writer.add(kFirstFont + static_cast<int>(i), fontDictionary(fonts[i]));
+    writer.add(firstFont + static_cast<int>(i), fontDictionary(fonts[i]));
   }
   for (size_t i = 0; i < embedded.size(); ++i) {
     addEmbeddedFont(writer, firstEmbedded + kObjectsPerEmbeddedFont * static_cast<int>(i),

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,25 @@ Result<PrintDocument> renderChequePdf(const ChequeData& cheque,
                                       const CalibrationSettings& calibration,
                                       std::optional<std::string_view> feedStyle = std::nullopt,
                                       std::optional<std::string_view> trayAlignment = std::nullopt);
+
+// Several cheques in one A4 file, a page each in their order (a batch, or
+// the file a plain browser opens for it).
+struct ChequesDocument {
+  // The file; its unprintable lists gather every page's.
+  PrintDocument document;
+  // Per page, the user's texts it could not draw (see unprintableNotice).
+  std::vector<std::vector<UnprintableText>> unprintableTextsByPage;
+};
+
+// Each page is exactly the page renderChequePdf writes for that cheque with
+// the same template, calibration, feed and tray; the fonts are written once
+// for all pages. Fails for an empty list (a PDF needs a page) and, like the
+// single page, with the writer's failure unchanged.
+Result<ChequesDocument> renderChequesPdf(
+    std::span<const ChequeData> cheques, const ChequeTemplate& chequeTemplate,
+    const CalibrationSettings& calibration,
+    std::optional<std::string_view> feedStyle = std::nullopt,
+    std::optional<std::string_view> trayAlignment = std::nullopt);
 
 // The alignment test sheet (rulerTest false) or the A4 ruler test (true).
 Result<PrintDocument> renderTestSheetPdf(

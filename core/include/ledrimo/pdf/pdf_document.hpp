@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,9 +56,10 @@ struct TextRun {
 std::vector<TextRun> printableRuns(std::string_view utf8, Font font);
 enum class Anchor { Top, Middle };
 
-// One A4 portrait page (595.28 × 841.89 pt) drawn in millimetres from the
-// page's top-left corner, y downward. Each drawing call writes its PDF
-// operators to an uncompressed content stream. A number that is not finite
+// A4 portrait pages (595.28 × 841.89 pt) drawn in millimetres from the
+// page's top-left corner, y downward; a document starts with one page, and
+// newPage() adds the next. Each drawing call writes its PDF operators to the
+// current page's uncompressed content stream. A number that is not finite
 // (or too large for PDF readers once in points) is never written: that call
 // writes nothing, and the first such number makes bytes() fail with a
 // message naming it ("text position x is not a finite number").
@@ -75,6 +77,14 @@ class PdfDocument {
   // the millimetre positions of later drawing calls have been turned into
   // points, so (1, 0, 0, 1, 15·k, 0) moves everything 15 mm to the right.
   void concatMatrix(double a, double b, double c, double d, double ePt, double fPt) noexcept;
+
+  // Ends the current page; later drawing goes to a new one, which starts
+  // from the page's initial graphics state (no transformation, black). The
+  // pages share their fonts: each font, and each embedded subset (with the
+  // glyphs of every page), is written once, so a long document grows by its
+  // pages' text alone.
+  void newPage() noexcept;
+  size_t pageCount() const { return pages_.size(); }
 
   void setStrokeColor(Rgb color) noexcept;
   void setLineWidth(double widthMm) noexcept;
@@ -131,9 +141,18 @@ class PdfDocument {
   [[nodiscard]] Result<std::vector<uint8_t>> bytes() const;
 
  private:
-  std::string content_;
+  // A page's content stream and the fonts it draws with (for its resources).
+  struct Page {
+    std::string content;
+    std::vector<Font> fonts;
+    std::vector<Typeface> typefaces;
+  };
+  Page& page() { return pages_.back(); }
+
+  std::vector<Page> pages_;
   Font font_ = Font::Helvetica;
   double fontSizePt_ = 12;
+  // The standard fonts in the order first used, across all pages.
   std::vector<Font> usedFonts_;
   // Per embedded typeface, the glyphs drawn and the text each stands for.
   std::map<Typeface, std::map<uint32_t, std::string>> usedGlyphs_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +15,21 @@ namespace ledrimo::pdf::detail {
 inline constexpr double kPageWidthPt = 595.28;
 inline constexpr double kPageHeightPt = 841.89;
 
-// The complete file of one page: catalog, page tree, page, its uncompressed
-// content stream, the standard fonts it uses and the embedded ones, with a
-// cross-reference table. No document information dictionary.
-std::vector<uint8_t> singlePageFile(std::string_view content, const std::vector<Font>& fonts,
-                                    const std::vector<EmbeddedFontData>& embedded);
+// One page as the file writes it: its content stream and the fonts it
+// names in its resources, a part of the document's.
+struct PageContent {
+  std::string_view content;
+  std::vector<Font> fonts;
+  std::vector<std::string> embeddedFonts;  // resource names ("F6")
+};
+
+// The complete file: catalog, page tree, each page followed by its
+// uncompressed content stream, then the standard fonts and the embedded
+// ones, each written once for all pages, with a cross-reference table. No
+// document information dictionary. A one-page file is laid out as it always
+// has been (page 3, content 4, fonts from 5).
+std::vector<uint8_t> documentFile(std::span<const PageContent> pages,
+                                  const std::vector<Font>& fonts,
+                                  const std::vector<EmbeddedFontData>& embedded);
 
 }  // namespace ledrimo::pdf::detail
