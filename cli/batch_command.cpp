@@ -32,7 +32,7 @@ std::optional<int> readArguments(std::span<const std::string_view> args, Argumen
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") {
-      out << kBatchUsage;
+      out << kUsage;
       return kExitOk;
     }
     std::string message;

@@ -44,10 +44,6 @@ struct BatchRows {
 // id, its amount in words in the calibration's numbering style, today for a
 // row without a date). Fails only for a file that is not a payment list at
 // all (no header naming a payee and an amount).
-//
-// Declared here and defined over the core's payment-list import, which is
-// being written separately; until it is, `batch` is not offered (see
-// runBatchWith).
 Result<BatchRows> readBatchRows(std::string_view csvText, const ChequeTemplate& chequeTemplate,
                                 const CalibrationSettings& calibration);
 
@@ -62,18 +58,5 @@ using BatchRowReader = std::function<Result<BatchRows>(
 // (the good ones still written).
 int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_view> args,
                  std::ostream& out, std::ostream& err);
-
-// The command's part of the help text.
-inline constexpr std::string_view kBatchUsage =
-    "  batch PAYMENTS.csv [--template T.json] [--calibration K.json] [--feed STYLE]\n"
-    "        [--tray ALIGN] [--allow-unprintable] -o OUT.pdf\n"
-    "      Write one A4 page per good row of the payment list, in the list's\n"
-    "      order, each the page the window prints for that cheque, to OUT.pdf,\n"
-    "      a new file (an existing file is never replaced). The columns are\n"
-    "      found from the header as in the window. Each refused row is\n"
-    "      reported with its line number and reason, and the exit status is 5;\n"
-    "      the good rows are still written. A row whose payee or amount in\n"
-    "      words holds a character no print font can draw is refused too,\n"
-    "      unless --allow-unprintable.\n";
 
 }  // namespace ledrimo::cli

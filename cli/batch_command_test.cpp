@@ -17,6 +17,7 @@
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/templates/cheque_template.hpp"
 #include "pdf_readback.hpp"
+#include "usage.hpp"
 
 namespace ledrimo::cli {
 namespace {
@@ -244,7 +245,54 @@ TEST(CliBatch, WritesNothingWhenEveryRowIsRefused) {
 
   const Outcome help = runBatch(StandInReader{refused}, {"--help"});
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(kBatchUsage, help.out);
+  EXPECT_EQ(kUsage, help.out);
+}
+
+// The command as a user runs it, through the window's own import.
+TEST(CliBatch, PrintsARealPaymentListAsTheWindowReadsIt) {
+  TempFolder folder;
+  const std::string list = folder.write(
+      "payments.csv",
+      "\xEF\xBB\xBFSupplier Name;Amount;Cheque Date;Crossing\r\n"
+      "\"Perera Hardware\";\"25,000.00\";16/12/2026;A/C Payee\r\n"
+      "Silva Stores;abc;2026-12-16;Crossed\r\n"
+      "\"ශ්‍රී ලංකා ටෙලිකොම්\";1234.5;2026-12-31;Not "
+      "Crossed\r\n");
+  const std::string output = folder.file("cheques.pdf");
+  const Outcome outcome = cli_testing::runWith({"batch", list, "-o", output});
+  EXPECT_EQ(5, outcome.status);
+  EXPECT_EQ(0u, outcome.err.find("ledrimo-cli batch: Line 3: ")) << outcome.err;
+  EXPECT_NE(std::string::npos, outcome.err.find("abc")) << outcome.err;
+  EXPECT_EQ(1u, lineCount(outcome.err)) << outcome.err;
+  EXPECT_EQ("Wrote 2 cheques to " + output + "; 1 row refused\n", outcome.out);
+
+  std::string report;
+  EXPECT_TRUE(testing_support::qpdfAccepts(output, &report)) << report;
+  EXPECT_EQ("2", testing_support::pdfInfoField(output, "Pages"));
+  ChequeData first = testing_support::sampleCheque();
+  first.payee = "Perera Hardware";
+  first.amount = 25000;
+  first.amountInWords = "Twenty Five Thousand Rupees and Zero Cents Only";
+  first.date = "2026-12-16";
+  ChequeData second = first;
+  second.payee = "ශ්‍රී ලංකා ටෙලිකොම්";
+  second.amount = 1234.5;
+  second.amountInWords = "One Thousand Two Hundred Thirty Four Rupees and Fifty Cents Only";
+  second.date = "2026-12-31";
+  second.chequeType = ChequeType::NotCrossed;
+  int page = 0;
+  for (const ChequeData& cheque : {first, second}) {
+    SCOPED_TRACE(++page);
+    const Result<PrintDocument> single =
+        renderChequePdf(cheque, defaultTemplate(), freshCalibration());
+    ASSERT_TRUE(single.ok());
+    const std::string singlePath =
+        folder.write("single-" + std::to_string(page) + ".pdf", single.value().bytes);
+    EXPECT_EQ(pageText(singlePath, 1), pageText(output, page));
+  }
+
+  const Outcome help = cli_testing::runWith({"--help"});
+  EXPECT_NE(std::string::npos, help.out.find("  batch PAYMENTS.csv")) << help.out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backup_command.hpp"
+#include "batch_command.hpp"
 #include "render_command.hpp"
 #include "test_sheet_command.hpp"
 #include "usage.hpp"
@@ -26,6 +27,7 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
   if (command == "test-sheet") return runTestSheet(rest, out, err);
   if (command == "backup") return runBackup(rest, out, err);
   if (command == "restore") return runRestore(rest, out, err);
+  if (command == "batch") return runBatchWith(readBatchRows, rest, out, err);
   err << "ledrimo-cli: unknown command '" << command << "' (try --help)\n";
   return kExitUsage;
 }

@@ -25,6 +25,16 @@ inline constexpr std::string_view kUsage =
     "             [--tray ALIGN] [--ruler | --sheet] [--allow-unprintable] -o OUT.pdf\n"
     "      Write the A4 ruler test for plain paper (--ruler, the default) or the\n"
     "      alignment test sheet for a cheque leaf (--sheet).\n"
+    "  batch PAYMENTS.csv [--template T.json] [--calibration K.json] [--feed STYLE]\n"
+    "        [--tray ALIGN] [--allow-unprintable] -o OUT.pdf\n"
+    "      Write one A4 page per good row of the payment list, in the list's\n"
+    "      order, each the page the window prints for that cheque, to OUT.pdf,\n"
+    "      a new file (an existing file is never replaced). The columns are\n"
+    "      found from the header as in the window. Each refused row is\n"
+    "      reported with its line number and reason, and the exit status is 5;\n"
+    "      the good rows are still written. A row whose payee or amount in\n"
+    "      words holds a character no print font can draw is refused too,\n"
+    "      unless --allow-unprintable.\n"
     "\n"
     "      C.json holds one cheque, T.json one template (the standard Sri Lanka\n"
     "      CTS template when not given), K.json the calibration settings (the\n"
@@ -54,6 +64,6 @@ inline constexpr std::string_view kUsage =
     "Exit status: 0 done, 1 the file could not be made or written, 2 a usage\n"
     "error or an input file that cannot be read, 3 a text the print cannot\n"
     "draw (see --allow-unprintable), 4 a damaged backup or a file that is not\n"
-    "one.\n";
+    "one, 5 rows of a payment list refused (the good rows are written).\n";
 
 }  // namespace ledrimo::cli
