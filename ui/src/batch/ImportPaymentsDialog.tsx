@@ -101,6 +101,7 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
 
   const header = 'error' in review ? [] : review.header;
   const rows = 'error' in review ? [] : review.rows;
+  const refusedCount = rows.filter((row) => !row.cheque).length;
   const shown = rows.find((row) => row.line === selected && row.cheque) ?? rows.find((row) => row.cheque);
 
   const chooseColumn = (field: BatchField, value: string) => {
@@ -191,7 +192,8 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
             data-testid="batch-include"
             disabled={!cheque}
             checked={cheque !== null && !out}
-            onChange={(event) => toggleLeftOut(row.line, !event.currentTarget.checked)}
+            // The row's click redraws first and resets the box: toggle from the state.
+            onChange={() => toggleLeftOut(row.line, !out)}
           />
         </td>
         <td class="batch-line" data-testid="batch-line">
@@ -316,7 +318,7 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
             {'error' in review
               ? ''
               : `${review.included} ${review.included === 1 ? 'cheque' : 'cheques'} · Rs. ${review.total}` +
-                (rows.length > review.included ? ` · ${rows.filter((row) => !row.cheque).length} refused` : '')}
+                (refusedCount > 0 ? ` · ${refusedCount} refused` : '')}
           </span>
           <div class="footer-group">
             <button type="button" class="button button-ghost" onClick={props.onClose}>
