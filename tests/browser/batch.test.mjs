@@ -169,6 +169,7 @@ describe('batches', { timeout: 300000 }, () => {
 
       await page.keyboard.press('Escape');
       assert.equal(await runDialog(page).count(), 0);
+      assert.equal(await batchesDialog(page).count(), 0);
       assert.equal(await page.locator('[data-testid="open-batches"]').count(), 0, 'no batch waits any more');
       assert.deepEqual(app.errors, []);
     } finally {

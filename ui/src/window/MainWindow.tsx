@@ -195,10 +195,13 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         }}
       />
       <BatchesDialog
-        isOpen={batchesOpen && snapshot.batchRun === null}
+        isOpen={batchesOpen}
         batches={snapshot.batches}
         onClose={() => setBatchesOpen(false)}
-        onPrintBatch={(batchId) => run((s) => s.onStartBatchRun(batchId))}
+        onPrintBatch={(batchId) => {
+          setBatchesOpen(false);
+          run((s) => s.onStartBatchRun(batchId));
+        }}
         onRemoveBatch={(batchId) => {
           let refused: string | null = null;
           run((s) => {
