@@ -8,6 +8,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -295,19 +296,19 @@ class AppStateJs {
         state_.reviewPaymentList(bytes, mappingFromJson(parsedJson(mappingJson)), edits);
     if (!review.ok()) return jsonText(Json{{"error", review.error()}});
     const PaymentImport& imported = review.value().import;
-    const Json leftOut = parsedJson(leftOutJson);
-    const auto isLeftOut = [&leftOut](std::size_t line) {
-      return leftOut.is_array() &&
-             std::any_of(leftOut.begin(), leftOut.end(), [line](const Json& element) {
-               return element.is_number_unsigned() && element.get<std::size_t>() == line;
-             });
-    };
+    std::set<std::size_t> leftOut;
+    const Json leftOutList = parsedJson(leftOutJson);
+    if (leftOutList.is_array()) {
+      for (const Json& line : leftOutList) {
+        if (line.is_number_unsigned()) leftOut.insert(line.get<std::size_t>());
+      }
+    }
     Json rows = Json::array();
     std::size_t included = 0;
     double total = 0;
     for (const PaymentRow& row : imported.rows) {
       rows.push_back(paymentRowToJson(row));
-      if (row.accepted() && !isLeftOut(row.line)) {
+      if (row.accepted() && !leftOut.contains(row.line)) {
         ++included;
         total += row.cheque->amount.value_or(0);
       }
