@@ -52,6 +52,9 @@ describe('batches', { timeout: 300000 }, () => {
       await importFile(page, 'december.csv', csv);
 
       assert.equal(await importDialog(page).locator('[data-testid="column-payee"]').inputValue(), '0');
+      // The keyboard stays in the review.
+      for (let i = 0; i < 30; i += 1) await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => !!document.activeElement?.closest('[data-testid="import-payments-dialog"]')), true);
       let rows = await reviewRows(page);
       assert.equal(rows.length, 4, 'no row dropped');
       assert.deepEqual(rows[0], ['2', 'Perera', '25,000.00', 'Twenty Five Thousand Rupees and Zero Cents Only', '2026-12-31', 'A/C Payee', '']);
