@@ -483,5 +483,113 @@ TEST_F(AppStateBatchTest, WithoutAChequeBookTheRowsPrintWithoutNumbers) {
   }
 }
 
+// A payment list with a byte-order mark and semicolons: a Sinhala payee, a
+// row on a leaf the register used, and a row with a bad amount.
+constexpr std::string_view kPaymentList =
+    "\xEF\xBB\xBF"
+    "Cheque No;Payee;Amount;Date\r\n"
+    "000105;\xE0\xB7\x83\xE0\xB7\x94\xE0\xB6\xB1\xE0\xB7\x92\xE0\xB6\xBD;\"25,000.00\";31/03/"
+    "2026\r\n"
+    "000101;Used Leaf Ltd;100.00;2026-03-31\r\n"
+    ";Bad Amount Ltd;abc;\r\n";
+
+TEST_F(AppStateBatchTest, APaymentListIsCheckedAgainstTheRegisterAndEditedWithoutStoringAnything) {
+  (void)store.set(kChequeBooksKey, bookList("000101", "000150"));
+  (void)store.set(kRecordsKey, R"([{"id":"rec-1","bankId":"sri-lanka-cts-standard",)"
+                               R"("payee":"Earlier","amount":5,"chequeNumber":"000101",)"
+                               R"("status":"printed"}])");
+  AppState state = start();
+  const int writesBefore = store.registerWrites;
+
+  Result<PaymentListReview> review = state.reviewPaymentList(kPaymentList, std::nullopt, {});
+  ASSERT_TRUE(review.ok()) << review.error();
+  const PaymentImport& imported = review.value().import;
+  EXPECT_FALSE(review.value().mappingProblem);
+  EXPECT_FALSE(review.value().keptMappingProblem);
+  EXPECT_EQ(imported.table.header.fields,
+            (std::vector<std::string>{"Cheque No", "Payee", "Amount", "Date"}));
+  EXPECT_EQ(imported.mapping.column(BatchField::Payee), 1u);
+  ASSERT_EQ(imported.rows.size(), 3u);
+
+  const PaymentRow& sinhala = imported.rows[0];
+  ASSERT_TRUE(sinhala.accepted()) << testing::PrintToString(sinhala.refusals);
+  EXPECT_EQ(sinhala.line, 2u);
+  EXPECT_EQ(sinhala.cheque->amount, 25000.0);
+  EXPECT_EQ(sinhala.cheque->amountInWords, "Twenty Five Thousand Rupees and Zero Cents Only");
+  EXPECT_EQ(sinhala.cheque->date, "2026-03-31");
+  EXPECT_EQ(sinhala.cheque->bankId, kTemplate);
+
+  // The leaf the register printed on is refused as the form refuses it.
+  const PaymentRow& used = imported.rows[1];
+  EXPECT_FALSE(used.accepted());
+  ASSERT_EQ(used.refusals.size(), 1u);
+  EXPECT_NE(used.refusals[0].find("000101"), std::string::npos) << used.refusals[0];
+
+  const PaymentRow& bad = imported.rows[2];
+  EXPECT_FALSE(bad.accepted());
+  EXPECT_EQ(bad.line, 4u);
+  ASSERT_FALSE(bad.refusals.empty());
+  EXPECT_EQ(bad.refusals[0].rfind("Line 4: ", 0), 0u) << bad.refusals[0];
+
+  // An edit of the bad row is checked with the others, its line kept.
+  const std::vector<CsvRow> edits{CsvRow{4, {"", "Bad Amount Ltd", "1,250.50", ""}}};
+  Result<PaymentListReview> edited = state.reviewPaymentList(kPaymentList, std::nullopt, edits);
+  ASSERT_TRUE(edited.ok());
+  const PaymentRow& mended = edited.value().import.rows[2];
+  ASSERT_TRUE(mended.accepted()) << testing::PrintToString(mended.refusals);
+  EXPECT_EQ(mended.line, 4u);
+  EXPECT_EQ(mended.cheque->amount, 1250.5);
+  EXPECT_EQ(mended.cheque->date, state.today());
+  EXPECT_EQ(mended.defaulted, (std::vector<BatchField>{BatchField::Date, BatchField::Crossing}));
+
+  EXPECT_EQ(store.registerWrites, writesBefore);
+  EXPECT_FALSE(store.get(kImportMappingKey));
+  EXPECT_EQ(state.records().size(), 1u);
+}
+
+TEST_F(AppStateBatchTest, AMappingThatCannotReadTheRowsStillGivesTheHeader) {
+  AppState state = start();
+  ColumnMapping twice;
+  twice.setColumn(BatchField::Payee, 1).setColumn(BatchField::Amount, 1);
+  Result<PaymentListReview> review = state.reviewPaymentList(kPaymentList, twice, {});
+  ASSERT_TRUE(review.ok());
+  EXPECT_TRUE(review.value().mappingProblem);
+  EXPECT_EQ(review.value().import.table.header.fields.size(), 4u);
+  EXPECT_TRUE(review.value().import.rows.empty());
+
+  EXPECT_FALSE(state.reviewPaymentList("", std::nullopt, {}).ok());
+}
+
+TEST_F(AppStateBatchTest, TheConfirmedMappingIsKeptAndAnUnreadableOneIsReportedNotOverwritten) {
+  (void)store.set(kImportMappingKey, "{not json");
+  std::vector<std::string> logged;
+  AppState state = AppState::load(
+      store,
+      [this] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(nowMs)); },
+      [&logged](std::string_view message) { logged.emplace_back(message); });
+
+  Result<PaymentListReview> review = state.reviewPaymentList(kPaymentList, std::nullopt, {});
+  ASSERT_TRUE(review.ok());
+  EXPECT_TRUE(review.value().keptMappingProblem);
+  EXPECT_FALSE(logged.empty());
+  // The guess serves meanwhile, and the unreadable text stays.
+  EXPECT_EQ(review.value().import.mapping.column(BatchField::Amount), 2u);
+  EXPECT_EQ(store.get(kImportMappingKey), "{not json");
+
+  // The user reads the payee from the cheque number's column and confirms.
+  ColumnMapping chosen = review.value().import.mapping;
+  chosen.setColumn(BatchField::ChequeNumber, std::nullopt).setColumn(BatchField::Payee, 0);
+  ColumnMapping wrong = chosen;
+  wrong.setColumn(BatchField::Amount, 9);
+  EXPECT_FALSE(state.onKeepImportMapping(wrong, review.value().import.table.header.fields).ok());
+  EXPECT_EQ(store.get(kImportMappingKey), "{not json");
+  ASSERT_TRUE(state.onKeepImportMapping(chosen, review.value().import.table.header.fields).ok());
+
+  Result<PaymentListReview> next = state.reviewPaymentList(kPaymentList, std::nullopt, {});
+  ASSERT_TRUE(next.ok());
+  EXPECT_FALSE(next.value().keptMappingProblem);
+  EXPECT_EQ(next.value().import.mapping, chosen);
+}
+
 }  // namespace
 }  // namespace ledrimo

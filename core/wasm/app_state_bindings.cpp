@@ -8,10 +8,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "js_store.hpp"
+#include "ledrimo/batch/column_mapping.hpp"
+#include "ledrimo/batch/payment_rows.hpp"
+#include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/printing/reprint.hpp"
 #include "ledrimo/register/calendar.hpp"
 #include "ledrimo/register/register_csv.hpp"
@@ -30,6 +34,35 @@ std::optional<AppView> viewNamed(const std::string& name) {
   if (name == "register") return AppView::Register;
   if (name == "calendar") return AppView::Calendar;
   return std::nullopt;
+}
+
+// {payee, amount, date, crossing, chequeNumber}: each a column or null.
+Json columnsJson(const ColumnMapping& mapping) {
+  Json json = Json::object();
+  for (const BatchField field : kBatchFields) {
+    const std::optional<std::size_t> column = mapping.column(field);
+    json[std::string(batchFieldName(field))] = column ? Json(*column) : Json(nullptr);
+  }
+  return json;
+}
+
+// The mapping as the review dialog sends it; nothing when it sends none.
+std::optional<ColumnMapping> mappingFromJson(const Json& json) {
+  if (!json.is_object()) return std::nullopt;
+  ColumnMapping mapping;
+  for (const auto& [name, column] : json.items()) {
+    const std::optional<BatchField> field = parseBatchField(name);
+    if (field && column.is_number_unsigned()) mapping.setColumn(*field, column.get<std::size_t>());
+  }
+  return mapping;
+}
+
+std::vector<std::string> textsFromJson(const Json& json) {
+  std::vector<std::string> texts;
+  if (!json.is_array()) return texts;
+  for (const Json& element : json)
+    texts.push_back(element.is_string() ? element.get<std::string>() : "");
+  return texts;
 }
 
 val memberOf(const val& options, const char* name) {
@@ -241,6 +274,64 @@ class AppStateJs {
   void onBatchSpoilAndRetry(std::string reason) { state_.onBatchSpoilAndRetry(reason); }
   void onStopBatchRun() { state_.onStopBatchRun(); }
   void onCloseBatchRun() { state_.onCloseBatchRun(); }
+  // The payment list's bytes read for review. mappingJson: the chosen
+  // mapping, or null for the kept one (else the guess); editsJson:
+  // [{line, fields}]; leftOutJson: [line] of rows the user leaves out. JSON
+  // {error} when the file cannot be read, else {header, mapping,
+  // mappingProblem, keptMappingProblem, rows: [row], included, total}: the
+  // count and the formatted sum of the accepted rows not left out.
+  std::string reviewPaymentList(std::string bytes, std::string mappingJson, std::string editsJson,
+                                std::string leftOutJson) const {
+    std::vector<CsvRow> edits;
+    const Json editList = parsedJson(editsJson);
+    if (editList.is_array()) {
+      for (const Json& edit : editList) {
+        if (!edit.is_object() || !edit.contains("line") || !edit["line"].is_number_unsigned())
+          continue;
+        edits.push_back(
+            CsvRow{edit["line"].get<std::size_t>(), textsFromJson(edit.value("fields", Json()))});
+      }
+    }
+    const Result<PaymentListReview> review =
+        state_.reviewPaymentList(bytes, mappingFromJson(parsedJson(mappingJson)), edits);
+    if (!review.ok()) return jsonText(Json{{"error", review.error()}});
+    const PaymentImport& imported = review.value().import;
+    std::set<std::size_t> leftOut;
+    const Json leftOutList = parsedJson(leftOutJson);
+    if (leftOutList.is_array()) {
+      for (const Json& line : leftOutList) {
+        if (line.is_number_unsigned()) leftOut.insert(line.get<std::size_t>());
+      }
+    }
+    Json rows = Json::array();
+    std::size_t included = 0;
+    double total = 0;
+    for (const PaymentRow& row : imported.rows) {
+      rows.push_back(paymentRowToJson(row));
+      if (row.accepted() && !leftOut.contains(row.line)) {
+        ++included;
+        total += row.cheque->amount.value_or(0);
+      }
+    }
+    const auto problem = [](const std::optional<std::string>& text) {
+      return text ? Json(*text) : Json(nullptr);
+    };
+    return jsonText(Json{{"header", imported.table.header.fields},
+                         {"mapping", columnsJson(imported.mapping)},
+                         {"mappingProblem", problem(review.value().mappingProblem)},
+                         {"keptMappingProblem", problem(review.value().keptMappingProblem)},
+                         {"rows", std::move(rows)},
+                         {"included", included},
+                         {"total", formatAmount(total)}});
+  }
+  // Keeps the confirmed mapping for the next import; the reason it was not
+  // kept, empty when it was.
+  std::string onKeepImportMapping(std::string mappingJson, std::string headerJson) {
+    const std::optional<ColumnMapping> mapping = mappingFromJson(parsedJson(mappingJson));
+    if (!mapping) return "No column mapping was given.";
+    const Status kept = state_.onKeepImportMapping(*mapping, textsFromJson(parsedJson(headerJson)));
+    return kept.ok() ? std::string() : kept.error();
+  }
   // [{number, outcome, recordId, payee, date}] for every leaf of the book.
   std::string leafAudit(std::string bookId) const {
     Json leaves = Json::array();
@@ -412,6 +503,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onBatchSpoilAndRetry", guarded<&AppStateJs::onBatchSpoilAndRetry>)
       .function("onStopBatchRun", guarded<&AppStateJs::onStopBatchRun>)
       .function("onCloseBatchRun", guarded<&AppStateJs::onCloseBatchRun>)
+      .function("reviewPaymentList", guarded<&AppStateJs::reviewPaymentList>)
+      .function("onKeepImportMapping", guarded<&AppStateJs::onKeepImportMapping>)
       .function("leafAuditCsv", guarded<&AppStateJs::leafAuditCsv>)
       .function("recordsVersion", guarded<&AppStateJs::recordsVersion>)
       .function("queryRegister", guarded<&AppStateJs::queryRegister>)

@@ -95,6 +95,15 @@ export interface RawAppState {
   onBatchSpoilAndRetry(reason: string): void;
   onStopBatchRun(): void;
   onCloseBatchRun(): void;
+  /**
+   * The payment list's bytes read for review. mappingJson: {payee, amount, date, crossing, chequeNumber}
+   * columns, or null for the kept mapping; editsJson: [{line, fields}]; leftOutJson: [line]. JSON {error},
+   * or {header, mapping, mappingProblem, keptMappingProblem, rows, included, total}. The bytes may also be
+   * handed over as a Uint8Array (embind copies them unchanged), so text that is not UTF-8 is refused.
+   */
+  reviewPaymentList(bytes: string, mappingJson: string, editsJson: string, leftOutJson: string): string;
+  /** Keeps the confirmed mapping for the next import: the reason it was not kept, empty when it was. */
+  onKeepImportMapping(mappingJson: string, headerJson: string): string;
   /** The book's leaf audit as CSV text. */
   leafAuditCsv(bookId: string): string;
   /** Goes up at every change of the records. */

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ledrimo/batch/batch_run.hpp"
+#include "ledrimo/batch/column_mapping.hpp"
 #include "ledrimo/cheque/amount_words.hpp"
 #include "ledrimo/state/app_state.hpp"
 #include "record_row_of.hpp"
@@ -261,6 +262,52 @@ void AppState::onStopBatchRun() {
 }
 
 void AppState::onCloseBatchRun() { batchRun_.reset(); }
+
+Result<PaymentListReview> AppState::reviewPaymentList(std::string_view bytes,
+                                                      const std::optional<ColumnMapping>& mapping,
+                                                      std::span<const CsvRow> edits) const {
+  Result<CsvTable> table = readCsvTable(bytes);
+  if (!table) return Error{table.error()};
+  PaymentListReview review;
+  PaymentImport& imported = review.import;
+  imported.table = std::move(table).value();
+  for (const CsvRow& edit : edits) {
+    for (CsvRow& row : imported.table.rows) {
+      if (row.line == edit.line) row.fields = edit.fields;
+    }
+  }
+  if (mapping) {
+    imported.mapping = *mapping;
+  } else {
+    Loaded<std::optional<RememberedMapping>> kept = loadImportMapping(*store_);
+    if (kept.problem) {
+      if (log_) log_("Reading " + std::string(kImportMappingKey) + " failed: " + *kept.problem);
+      review.keptMappingProblem = std::move(kept.problem);
+    }
+    imported.mapping = mappingForHeader(kept.value, imported.table.header.fields);
+  }
+  const PaymentRules rules{templateText(activeTemplate(), "id"), numberingScaleOf(calibration_),
+                           today()};
+  Result<std::vector<PaymentRow>> rows = checkPaymentRows(imported.table, imported.mapping, rules);
+  if (!rows) {
+    review.mappingProblem = rows.error();
+    return review;
+  }
+  imported.rows = std::move(rows).value();
+  refuseUsedLeaves(imported.rows, books_, records_);
+  return review;
+}
+
+Status AppState::onKeepImportMapping(const ColumnMapping& mapping,
+                                     std::span<const std::string> header) {
+  if (std::optional<std::string> problem = columnMappingProblem(mapping, header.size())) {
+    return Error{std::move(*problem)};
+  }
+  Status stored = storeImportMapping(*store_, mapping, header);
+  if (!stored.ok() && log_)
+    log_("Writing " + std::string(kImportMappingKey) + " failed: " + stored.error());
+  return stored;
+}
 
 // {batchId, templateId, step, total, printedCount, rowId, rowIndex,
 // rowNumber, leafNumber, prompt, cheque, message}; null without a run.

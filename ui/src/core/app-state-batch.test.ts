@@ -64,3 +64,33 @@ describe('a batch through the WebAssembly core', () => {
     expect(state.snapshot().batchRun).toBeNull();
   });
 });
+
+describe('a payment list reviewed through the WebAssembly core', () => {
+  const encode = (text: string) => new TextEncoder().encode(text);
+  const list = '\uFEFFPayee;Amount;Date\n"Perera; Sons";"25,000.00";31/03/2026\nසුනිල්;100.50;\nBad;abc;\n';
+
+  it('reads the bytes as given, totals the included rows and refuses text that is not UTF-8', () => {
+    const state = core.createAppState(new MapStore(), { now: () => now });
+    const review = state.reviewPaymentList(encode(list), { mapping: null, edits: [], leftOut: [3] });
+    if ('error' in review) throw new Error(review.error);
+    expect(review.header).toEqual(['Payee', 'Amount', 'Date']);
+    expect(review.mapping).toEqual({ payee: 0, amount: 1, date: 2, crossing: null, chequeNumber: null });
+    expect(review.rows.map((r) => [r.line, r.cheque?.payee ?? null, r.refusals.length])).toEqual([
+      [2, 'Perera; Sons', 0],
+      [3, 'සුනිල්', 0],
+      [4, null, 1],
+    ]);
+    expect([review.included, review.total]).toEqual([1, '25,000.00']);
+
+    const mended = state.reviewPaymentList(encode(list), {
+      mapping: review.mapping,
+      edits: [{ line: 4, fields: ['Bad', '5', ''] }],
+      leftOut: [],
+    });
+    if ('error' in mended) throw new Error(mended.error);
+    expect([mended.included, mended.total]).toEqual([3, '25,105.50']);
+
+    const latin1 = new Uint8Array([...encode('Payee,Amount\nJos'), 0xe9, ...encode(',10\n')]);
+    expect(state.reviewPaymentList(latin1, { mapping: null, edits: [], leftOut: [] })).toHaveProperty('error');
+  });
+});

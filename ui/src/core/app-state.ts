@@ -20,6 +20,9 @@ import type {
   AuditedLeaf,
   NewChequeBook,
   BatchRowInput,
+  ColumnMappingChoice,
+  PaymentReview,
+  PaymentReviewRequest,
 } from './types';
 import { rawStore } from './raw-store';
 
@@ -226,6 +229,23 @@ export class AppState {
   }
   onCloseBatchRun(): void {
     this.raw.onCloseBatchRun();
+  }
+  /** Reads a payment list's bytes for review, checked as the entry form checks; nothing is stored. */
+  reviewPaymentList(bytes: Uint8Array, request: PaymentReviewRequest): PaymentReview {
+    // embind copies a Uint8Array into the std::string byte for byte.
+    const text = bytes as unknown as string;
+    return JSON.parse(
+      this.raw.reviewPaymentList(
+        text,
+        JSON.stringify(request.mapping),
+        JSON.stringify(request.edits),
+        JSON.stringify(request.leftOut),
+      ),
+    ) as PaymentReview;
+  }
+  /** Keeps the confirmed mapping for the next import: the reason it was not kept, or null. */
+  onKeepImportMapping(mapping: ColumnMappingChoice, header: string[]): string | null {
+    return this.raw.onKeepImportMapping(JSON.stringify(mapping), JSON.stringify(header)) || null;
   }
 
   /** Goes up at every change of the records: the register views ask again when it moves. */

@@ -336,6 +336,51 @@ export interface BatchSummary {
   removable: boolean;
 }
 
+/** The parts of a cheque a payment list's columns can give. */
+export type BatchField = 'payee' | 'amount' | 'date' | 'crossing' | 'chequeNumber';
+/** For each part the column (0-based) that holds it, or null. */
+export type ColumnMappingChoice = Record<BatchField, number | null>;
+
+/** One row of a payment list, checked as the entry form checks a cheque. */
+export interface PaymentRow {
+  /** The line of the file the row starts on. */
+  line: number;
+  /** The row's cells as read (or as edited). */
+  fields: string[];
+  /** The cheque when the row is accepted, with its amount in words; null when refused. */
+  cheque: ChequeData | null;
+  /** The parts the row left empty and that took the form's default. */
+  defaulted: BatchField[];
+  /** Why the row is refused, each naming its line; empty when accepted. */
+  refusals: string[];
+}
+
+/** A payment list read for review; nothing of it is stored. */
+export type PaymentReview =
+  | { error: string }
+  | {
+      header: string[];
+      mapping: ColumnMappingChoice;
+      /** Why the rows cannot be read with this mapping (then no rows). */
+      mappingProblem: string | null;
+      /** The mapping kept from the last import could not be read. */
+      keptMappingProblem: string | null;
+      rows: PaymentRow[];
+      /** How many accepted rows are not left out, and their total ("25,000.00"). */
+      included: number;
+      total: string;
+    };
+
+/** What the review dialog asks the core to read the list with. */
+export interface PaymentReviewRequest {
+  /** The chosen mapping; null for the one kept from the last import, else the guess. */
+  mapping: ColumnMappingChoice | null;
+  /** Rows edited by the user, by the line they start on. */
+  edits: { line: number; fields: string[] }[];
+  /** The lines of the rows left out. */
+  leftOut: number[];
+}
+
 /** A cheque book of the active template, its leaves counted against the register. */
 export interface ChequeBookSummary {
   id: string;

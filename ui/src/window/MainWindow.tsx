@@ -1,4 +1,7 @@
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
+import { BatchesDialog } from '../batch/BatchesDialog';
+import { BatchRunDialog } from '../batch/BatchRunDialog';
+import { ImportPaymentsDialog, type PaymentFile } from '../batch/ImportPaymentsDialog';
 import { ChequeBooksDialog } from '../books/ChequeBooksDialog';
 import type { AppState } from '../core/core';
 import type { AppSnapshot, RecordStatus } from '../core/types';
@@ -30,6 +33,9 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
   const onOpenRecords = () => run((s) => s.onOpenRecords());
   const recordsVersion = state.recordsVersion();
   const [chequeBooksOpen, setChequeBooksOpen] = useState(false);
+  const paymentInput = useRef<HTMLInputElement>(null);
+  const [paymentFile, setPaymentFile] = useState<PaymentFile | null>(null);
+  const [batchesOpen, setBatchesOpen] = useState(false);
   const registerOperations = {
     state,
     recordsVersion,
@@ -56,6 +62,22 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         onOpenCalendar={() => run((s) => s.onOpenCalendar())}
         bookReminder={snapshot.chequeBooks.reminder}
         onOpenChequeBooks={() => setChequeBooksOpen(true)}
+        onImportPayments={() => paymentInput.current?.click()}
+        batchCount={snapshot.batches.length}
+        onOpenBatches={() => setBatchesOpen(true)}
+      />
+      <input
+        ref={paymentInput}
+        type="file"
+        accept=".csv,text/csv"
+        hidden
+        data-testid="import-payments-file"
+        onChange={async (event) => {
+          const input = event.currentTarget;
+          const picked = input.files?.[0];
+          input.value = '';
+          if (picked) setPaymentFile({ name: picked.name, bytes: new Uint8Array(await picked.arrayBuffer()) });
+        }}
       />
       <UnsavedNotice notice={snapshot.unsavedNotice} onRetrySave={() => run((s) => s.onRetrySave())} />
       <DueAlert dueCount={dueCount} staleNotice={snapshot.staleNotice} onOpenRecords={onOpenRecords} />
@@ -147,6 +169,58 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
           return refused;
         }}
         onSetClosed={(id, closed) => run((s) => s.onSetChequeBookClosed(id, closed))}
+      />
+      <ImportPaymentsDialog
+        file={paymentFile}
+        state={state}
+        template={activeTemplate}
+        calibration={snapshot.calibration}
+        onClose={() => setPaymentFile(null)}
+        onSave={(rows, mapping, header) => {
+          let refused: string | null = null;
+          run((s) => {
+            const saved = s.onSaveBatch(rows);
+            if ('error' in saved) {
+              refused = saved.error;
+              return;
+            }
+            const notKept = s.onKeepImportMapping(mapping, header);
+            if (notKept) console.error('Could not keep the payment list columns:', notKept);
+          });
+          if (refused === null) {
+            setPaymentFile(null);
+            setBatchesOpen(true);
+          }
+          return refused;
+        }}
+      />
+      <BatchesDialog
+        isOpen={batchesOpen}
+        batches={snapshot.batches}
+        onClose={() => setBatchesOpen(false)}
+        onPrintBatch={(batchId) => {
+          setBatchesOpen(false);
+          run((s) => s.onStartBatchRun(batchId));
+        }}
+        onRemoveBatch={(batchId) => {
+          let refused: string | null = null;
+          run((s) => {
+            refused = s.onRemoveBatch(batchId);
+          });
+          return refused;
+        }}
+      />
+      <BatchRunDialog
+        run={snapshot.batchRun}
+        template={activeTemplate}
+        calibration={snapshot.calibration}
+        onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
+        onLeafPrinted={() => run((s) => s.onBatchLeafPrinted())}
+        onLeafFailed={(error) => run((s) => s.onBatchLeafFailed(error))}
+        onSpoilAndRetry={(reason) => run((s) => s.onBatchSpoilAndRetry(reason))}
+        onStop={() => run((s) => s.onStopBatchRun())}
+        onContinue={(batchId) => run((s) => s.onStartBatchRun(batchId))}
+        onClose={() => run((s) => s.onCloseBatchRun())}
       />
       {(snapshot.registerOpen || snapshot.calendarOpen) && snapshot.recordsLoading && (
         <div class="register-loading" role="status">

@@ -1,4 +1,4 @@
-import { BookCopy, BookOpen, Calendar, Printer, SlidersVertical } from 'lucide-preact';
+import { BookCopy, BookOpen, Calendar, FileSpreadsheet, Layers, Printer, SlidersVertical } from 'lucide-preact';
 import type { ChequeTemplate } from '../core/types';
 import { templateSizeText } from './template-size';
 
@@ -16,6 +16,10 @@ interface ToolbarProps {
   /** The reminder while the open cheque book runs out; null otherwise. */
   bookReminder?: string | null;
   onOpenChequeBooks?: () => void;
+  onImportPayments?: () => void;
+  /** The saved batches still waiting to print. */
+  batchCount?: number;
+  onOpenBatches?: () => void;
 }
 
 function RegisterBadge({ dueCount, totalSavedCount }: { dueCount: number; totalSavedCount: number }) {
@@ -91,6 +95,29 @@ export function Toolbar(props: ToolbarProps) {
           <BookCopy size={16} aria-hidden="true" />
           Cheque Books
         </button>
+        <button
+          type="button"
+          class="button button-ghost"
+          title="Read a payment list (CSV) into a batch of cheques"
+          data-testid="import-payments"
+          onClick={props.onImportPayments}
+        >
+          <FileSpreadsheet size={16} aria-hidden="true" />
+          Import Payments…
+        </button>
+        {props.batchCount ? (
+          <button
+            type="button"
+            class="button button-ghost"
+            title="Batches waiting to print"
+            data-testid="open-batches"
+            onClick={props.onOpenBatches}
+          >
+            <Layers size={16} aria-hidden="true" />
+            Batches
+            <span class="badge badge-count">{props.batchCount}</span>
+          </button>
+        ) : null}
         <button
           type="button"
           class="button button-icon"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ledrimo/batch/batch_run.hpp"
+#include "ledrimo/batch/payment_rows.hpp"
 #include "ledrimo/books/cheque_book.hpp"
 #include "ledrimo/books/leaf_audit.hpp"
 #include "ledrimo/cheque/cheque_data.hpp"
@@ -41,6 +42,15 @@ struct FormReplacement {
   enum class Kind { LoadRecord, PrintRecord, NewChequeForDate };
   Kind kind = Kind::LoadRecord;
   std::string target;  // the record's id, or the new cheque's date
+};
+
+// A payment list under review: the import (no rows while the mapping cannot
+// be used), why the mapping cannot be used, and why the kept mapping could
+// not be read (it stays stored until a mapping is kept).
+struct PaymentListReview {
+  PaymentImport import;
+  std::optional<std::string> mappingProblem;
+  std::optional<std::string> keptMappingProblem;
 };
 
 // All working data of the program and the operations the views call. Each
@@ -213,6 +223,16 @@ class AppState {
   void onBatchSpoilAndRetry(std::string_view reason);
   void onStopBatchRun();
   void onCloseBatchRun();
+  // A payment list read for review, nothing stored: the chosen mapping, or
+  // without one the kept mapping fitted to the file's header (else the
+  // guess); `edits` replace the cells of the rows starting on their lines.
+  // Rows are checked against the active template's books and the register.
+  // Refused when the file cannot be read.
+  Result<PaymentListReview> reviewPaymentList(std::string_view bytes,
+                                              const std::optional<ColumnMapping>& mapping,
+                                              std::span<const CsvRow> edits) const;
+  // Keeps the mapping the user confirmed for the next import.
+  Status onKeepImportMapping(const ColumnMapping& mapping, std::span<const std::string> header);
 
  private:
   AppState(KeyValueStore& store, Clock clock, ConsoleLog log)

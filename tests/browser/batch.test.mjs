@@ -1,0 +1,182 @@
+// Batches in Chromium: a payment list imported, reviewed, edited and saved
+// into the register, removed again, and printed leaf by leaf from a cheque
+// book as a plain browser prints (each leaf's PDF in a new tab).
+
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, openApp, readRegister, screenshot } from './harness.mjs';
+import { button } from './cheque-steps.mjs';
+
+const TODAY = '2026-12-15';
+const TEMPLATE = 'sri-lanka-cts-standard';
+const SINHALA = 'සුනිල් ස්ටෝර්ස්';
+
+const importDialog = (page) => page.locator('[data-testid="import-payments-dialog"]');
+const batchesDialog = (page) => page.locator('[data-testid="batches-dialog"]');
+const runDialog = (page) => page.locator('[data-testid="batch-run-dialog"]');
+const rowAt = (page, line) => importDialog(page).locator(`[data-testid="batch-row"][data-line="${line}"]`);
+
+/** Picks the file through "Import Payments…" as a user would. */
+async function importFile(page, name, text) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator('[data-testid="import-payments"]').click()]);
+  await chooser.setFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text, 'utf8') });
+  await importDialog(page).waitFor();
+}
+
+/** The review's rows: line, then payee, amount, words, date, crossing and number, or the refusals. */
+function reviewRows(page) {
+  return importDialog(page)
+    .locator('[data-testid="batch-row"]')
+    .evaluateAll((rows) =>
+      rows.map((row) => [...row.querySelectorAll('td')].slice(1, -1).map((cell) => cell.innerText.trim())),
+    );
+}
+
+describe('batches', { timeout: 300000 }, () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(() => browser?.close());
+
+  it('imports a list, shows refused rows with their lines, saves only what the user kept and removes it again', async () => {
+    const app = await openApp(browser, { now: TODAY });
+    try {
+      const { page } = app;
+      const csv =
+        '\uFEFFPayee;Amount;Date;Crossing;Name on Cheque\r\n' +
+        'Perera;"25,000.00";31/12/2026;A/C Payee;Perera Traders (Pvt) Ltd\r\n' +
+        `Sunil;"1,250.50";2026-12-20;Crossed;${SINHALA}\r\n` +
+        'Bad;abc;31/12/2026;;Bad Amount Ltd\r\n' +
+        'Left;500;;;Left Out Co\r\n';
+      await importFile(page, 'december.csv', csv);
+
+      assert.equal(await importDialog(page).locator('[data-testid="column-payee"]').inputValue(), '0');
+      // The keyboard stays in the review.
+      for (let i = 0; i < 30; i += 1) await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => !!document.activeElement?.closest('[data-testid="import-payments-dialog"]')), true);
+      let rows = await reviewRows(page);
+      assert.equal(rows.length, 4, 'no row dropped');
+      assert.deepEqual(rows[0], ['2', 'Perera', '25,000.00', 'Twenty Five Thousand Rupees and Zero Cents Only', '2026-12-31', 'A/C Payee', '']);
+      assert.deepEqual(rows[1].slice(0, 3), ['3', 'Sunil', '1,250.50']);
+      assert.equal(rows[1][5], 'Crossed');
+      assert.equal(rows[2][0], '4');
+      assert.match(rows[2][1], /^Line 4: .*abc/);
+      // An empty date takes today's, as the form does.
+      assert.equal(rows[3][4], TODAY);
+
+      // The names to print are in another column.
+      await importDialog(page).locator('[data-testid="column-payee"]').selectOption({ label: 'Name on Cheque' });
+      rows = await reviewRows(page);
+      assert.deepEqual(
+        rows.filter((row) => row.length > 2).map((row) => row[1]),
+        ['Perera Traders (Pvt) Ltd', SINHALA, 'Left Out Co'],
+      );
+      assert.match(rows[2][1], /^Line 4: /, 'the refused row stays refused');
+
+      // One row left out, the refused one mended.
+      await rowAt(page, 5).locator('[data-testid="batch-include"]').uncheck();
+      await rowAt(page, 4).locator('[data-testid="batch-edit"]').click();
+      const editor = importDialog(page).locator('[data-testid="batch-row-editor"]');
+      await editor.locator('input[name="amount"]').fill('750');
+      await button(editor, 'Check Row').click();
+      rows = await reviewRows(page);
+      assert.deepEqual(rows[2].slice(0, 4), ['4', 'Bad Amount Ltd', '750.00', 'Seven Hundred Fifty Rupees and Zero Cents Only']);
+      assert.equal(await importDialog(page).locator('[data-testid="batch-total"]').innerText(), '3 cheques · Rs. 27,000.50');
+      await screenshot(page, 'batch-review');
+      assert.deepEqual(await readRegister(page), [], 'nothing stored while reviewing');
+
+      await button(importDialog(page), 'Save Batch').click();
+      await batchesDialog(page).waitFor();
+      assert.equal(await importDialog(page).count(), 0);
+      const saved = await readRegister(page);
+      assert.deepEqual(
+        saved.map((record) => [record.payee, record.amount, record.status, record.bankId]),
+        [
+          ['Perera Traders (Pvt) Ltd', 25000, 'saved', TEMPLATE],
+          [SINHALA, 1250.5, 'saved', TEMPLATE],
+          ['Bad Amount Ltd', 750, 'saved', TEMPLATE],
+        ],
+      );
+      assert.equal(new Set(saved.map((record) => record.batchId)).size, 1);
+      assert.equal(await batchesDialog(page).locator('[data-testid="batch-summary"]').count(), 1);
+
+      await button(batchesDialog(page), 'Remove batch').click();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="batch-summary"]'));
+      assert.deepEqual(await readRegister(page), []);
+      await page.keyboard.press('Escape');
+      assert.equal(await batchesDialog(page).count(), 0);
+      assert.equal(await page.locator('[data-testid="open-batches"]').count(), 0);
+
+      // The chosen columns are kept for the next list.
+      await importFile(page, 'january.csv', 'Payee,Amount,Date,Crossing,Name on Cheque\nX,10,,,Kept Column Ltd\n');
+      assert.equal((await reviewRows(page))[0][1], 'Kept Column Ltd');
+      await page.keyboard.press('Escape');
+      assert.equal(await importDialog(page).count(), 0);
+      assert.deepEqual(await readRegister(page), []);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it('prints a batch leaf by leaf from the cheque book, a spoiled leaf moving the row to the next', async () => {
+    const book = { id: 'book-1', templateId: TEMPLATE, firstLeaf: '000101', lastLeaf: '000150', startedOn: '2026-12-01', closed: false };
+    const app = await openApp(browser, { now: TODAY, storage: { cheque_desktop_books: JSON.stringify([book]) } });
+    try {
+      const { page, context } = app;
+      await importFile(page, 'run.csv', 'Payee,Amount\nFirst Ltd,100\nSecond Ltd,200\nThird Ltd,300\n');
+      await button(importDialog(page), 'Save Batch').click();
+      await batchesDialog(page).waitFor();
+      await button(batchesDialog(page), 'Print Batch').click();
+      await runDialog(page).waitFor();
+
+      const printNext = async (prompt, leaf) => {
+        assert.equal(await runDialog(page).locator('[data-testid="batch-prompt"]').innerText(), prompt);
+        assert.match(await runDialog(page).locator('[data-testid="batch-run-cheque"]').innerText(), new RegExp(`^Leaf ${leaf}: `));
+        const [tab] = await Promise.all([context.waitForEvent('page'), button(runDialog(page), 'Print next').click()]);
+        assert.match(tab.url(), /^blob:/);
+        const head = await page.evaluate(async (address) => {
+          const bytes = new Uint8Array(await (await fetch(address)).arrayBuffer());
+          return String.fromCharCode(...bytes.slice(0, 5));
+        }, tab.url());
+        assert.equal(head, '%PDF-');
+        await tab.close();
+      };
+
+      await printNext('Insert leaf 1 of 3', '000101');
+      await runDialog(page).locator('[data-testid="batch-prompt"]', { hasText: 'Insert leaf 2 of 3' }).waitFor();
+      assert.match(await runDialog(page).locator('[data-testid="batch-run-cheque"]').innerText(), /^Leaf 000102: Second Ltd/);
+
+      // The leaf jammed: it is recorded as spoiled and the row takes the next.
+      await button(runDialog(page), 'Spoil and retry').click();
+      await page.locator('[data-testid="spoil-reason"]').fill('Jammed in the printer');
+      await button(page.locator('[data-testid="spoil-dialog"]'), 'Mark Spoiled').click();
+      await printNext('Insert leaf 2 of 3', '000103');
+      await printNext('Insert leaf 3 of 3', '000104');
+      await runDialog(page).locator('[data-testid="batch-run-message"]', { hasText: 'Batch finished: 3 of 3 cheques printed.' }).waitFor();
+      await screenshot(page, 'batch-run-finished');
+
+      const records = await readRegister(page);
+      const leaves = records
+        .filter((record) => record.chequeNumber)
+        .sort((a, b) => a.chequeNumber.localeCompare(b.chequeNumber))
+        .map((record) => [record.chequeNumber, record.status, record.payee, record.spoiledReason ?? null]);
+      assert.deepEqual(leaves, [
+        ['000101', 'printed', 'First Ltd', null],
+        ['000102', 'spoiled', 'Second Ltd', 'Jammed in the printer'],
+        ['000103', 'printed', 'Second Ltd', null],
+        ['000104', 'printed', 'Third Ltd', null],
+      ]);
+      assert.equal(records.length, 4, 'each row recorded once, and the spoiled leaf');
+
+      await page.keyboard.press('Escape');
+      assert.equal(await runDialog(page).count(), 0);
+      assert.equal(await batchesDialog(page).count(), 0);
+      assert.equal(await page.locator('[data-testid="open-batches"]').count(), 0, 'no batch waits any more');
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+});
