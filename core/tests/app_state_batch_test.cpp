@@ -330,6 +330,31 @@ TEST_F(AppStateBatchTest, ARunStoppedAfterAFailureResumesAtTheRowAfterARestart) 
   EXPECT_EQ(state.snapshot()["chequeBooks"]["openBook"]["used"], 5);
 }
 
+TEST_F(AppStateBatchTest, TheFormCannotTakeTheLeafTheRunWaitsToPrint) {
+  (void)store.set(kChequeBooksKey, bookList("000101", "000150"));
+  AppState state = start();
+  const std::string batchId = saveBatch(state, batchRows(3));
+  state.onStartBatchRun(batchId);
+  printLeaf(state);
+  ASSERT_EQ(run(state)["leafNumber"], "000102");
+
+  ChequeData cheque = state.currentCheque();
+  cheque.payee = "Walk-in Supplier";
+  cheque.amount = 100;
+  cheque.chequeNumber = "000102";
+  state.onChange(cheque);
+  const std::string notice = "Leaf 000102 is waiting to be printed for the batch.";
+  EXPECT_EQ(notice, state.usedLeafNotice());
+  const size_t before = state.records().size();
+  state.onSaveCheque();
+  EXPECT_EQ(notice, state.toastMessage());
+  EXPECT_EQ(before, state.records().size());
+
+  // Once the run stops, the leaf is free again.
+  state.onStopBatchRun();
+  EXPECT_EQ(std::nullopt, state.usedLeafNotice());
+}
+
 TEST_F(AppStateBatchTest, SpoilAndRetryRecordsTheLeafAndMovesTheRowToTheNext) {
   (void)store.set(kChequeBooksKey, bookList("000101", "000150"));
   AppState state = start();

@@ -131,6 +131,13 @@ std::optional<std::string> AppState::usedLeafNotice() const {
     return "Leaf " + number +
            " was spoiled. Use Print Again in the register to print this cheque on the next leaf.";
   }
+  // The leaf a batch run waits to print is taken too, though nothing is
+  // recorded on it yet.
+  if (batchRun_ && batchRun_->leaf == number &&
+      batchRun_->templateId == templateText(activeTemplate(), "id") &&
+      (batchRun_->step == BatchRunStep::Ready || batchRun_->step == BatchRunStep::Failed)) {
+    return "Leaf " + number + " is waiting to be printed for the batch.";
+  }
   const ChequeRecord* usedBy = leafUsedBy(books_, records_, templateText(activeTemplate(), "id"),
                                           number, currentCheque_.id.value_or(""));
   if (!usedBy) return std::nullopt;
