@@ -355,6 +355,98 @@ TEST_F(AppStateBatchTest, TheFormCannotTakeTheLeafTheRunWaitsToPrint) {
   EXPECT_EQ(std::nullopt, state.usedLeafNotice());
 }
 
+TEST_F(AppStateBatchTest, TheFormOffersTheLeafAfterTheOneTheRunWaitsToPrint) {
+  (void)store.set(kChequeBooksKey, bookList("000101", "000150"));
+  AppState state = start();
+  const std::string batchId = saveBatch(state, batchRows(3));
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000101");
+  state.onStartBatchRun(batchId);
+  EXPECT_EQ(run(state)["leafNumber"], "000101");
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000102");
+  EXPECT_EQ(std::nullopt, state.usedLeafNotice());
+  printLeaf(state);
+  EXPECT_EQ(run(state)["leafNumber"], "000102");
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000103");
+  state.onBatchSpoilAndRetry("Paper jam");
+  EXPECT_EQ(run(state)["leafNumber"], "000103");
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000104");
+  // Stopped, the run holds no leaf: the form offers it again.
+  state.onStopBatchRun();
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000103");
+  state.onStartBatchRun(batchId);
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000104");
+  state.onCloseBatchRun();
+  EXPECT_EQ(state.currentCheque().chequeNumber, "000103");
+}
+
+TEST_F(AppStateBatchTest, AFileOfTheRowsAheadIsRecordedPageByPageWhileTheRunStillAgrees) {
+  // Three leaves in the first book; the rest come from the next one once it closes.
+  (void)store.set(kChequeBooksKey, bookList("000101", "000103"));
+  AppState state = start();
+  ASSERT_TRUE(state.onAddChequeBook({"", "", "", "000201", "000250", "2026-03-05"}).ok());
+  std::vector<BatchRow> rows = batchRows(6);
+  rows[5].cheque.chequeNumber = "000202";
+  const std::string batchId = saveBatch(state, rows);
+  state.onStartBatchRun(batchId);
+  const Json before = run(state);
+  const int writesBefore = store.registerWrites;
+
+  BatchLeavesAhead ahead = state.batchLeavesAhead();
+  std::vector<std::string> leaves;
+  for (const BatchLeaf& leaf : ahead.leaves) {
+    leaves.push_back(leaf.leaf.value_or("-"));
+    EXPECT_EQ(leaf.cheque.chequeNumber, leaf.leaf);
+  }
+  EXPECT_EQ(leaves,
+            (std::vector<std::string>{"000101", "000102", "000103", "000201", "000203", "000202"}));
+  EXPECT_EQ(ahead.leaves[4].ordinal, 5u);
+  EXPECT_EQ(ahead.leaves[4].cheque.payee, "Supplier 5");
+  EXPECT_EQ(ahead.stopMessage, std::nullopt);
+  // Working them out changes nothing.
+  EXPECT_EQ(store.registerWrites, writesBefore);
+  EXPECT_EQ(run(state), before);
+  EXPECT_FALSE(state.chequeBooks()[0].closed);
+
+  // The first three pages printed.
+  state.onBatchLeavesPrinted(std::span(ahead.leaves).first(3));
+  EXPECT_EQ(run(state)["printedCount"], 3);
+  EXPECT_EQ(run(state)["leafNumber"], "000201");
+  // A page made before the register changed is not recorded on another leaf.
+  BatchLeaf stale = ahead.leaves[3];
+  stale.leaf = "000202";
+  const int writesAfterThree = store.registerWrites;
+  state.onBatchLeavesPrinted(std::vector<BatchLeaf>{stale, ahead.leaves[4]});
+  EXPECT_EQ(store.registerWrites, writesAfterThree);
+  EXPECT_EQ(run(state)["step"], "stopped");
+  EXPECT_EQ(run(state)["message"],
+            "Row 4 was not recorded: the batch changed after its file was made. Print it again "
+            "from here.");
+
+  state.onStartBatchRun(batchId);
+  state.onBatchLeavesPrinted(std::span(ahead.leaves).subspan(3));
+  EXPECT_EQ(run(state)["step"], "finished");
+  std::vector<std::string> stored;
+  for (const Json& row : storedBatch(batchId)) {
+    EXPECT_EQ(row["status"], "printed");
+    stored.push_back(row["chequeNumber"]);
+  }
+  EXPECT_EQ(stored, leaves);
+}
+
+TEST_F(AppStateBatchTest, TheRowsAheadEndAtARowWithoutALeaf) {
+  (void)store.set(kChequeBooksKey, bookList("000101", "000102"));
+  AppState state = start();
+  const std::string batchId = saveBatch(state, batchRows(4));
+  state.onStartBatchRun(batchId);
+  const BatchLeavesAhead ahead = state.batchLeavesAhead();
+  ASSERT_EQ(ahead.leaves.size(), 2u);
+  EXPECT_EQ(ahead.stopMessage,
+            "Row 3 (to Supplier 3) has no leaf: no open cheque book of this template has an "
+            "unused leaf left. Add the next cheque book, then start the batch again.");
+  state.onStopBatchRun();
+  EXPECT_TRUE(state.batchLeavesAhead().leaves.empty());
+}
+
 TEST_F(AppStateBatchTest, SpoilAndRetryRecordsTheLeafAndMovesTheRowToTheNext) {
   (void)store.set(kChequeBooksKey, bookList("000101", "000150"));
   AppState state = start();

@@ -270,6 +270,39 @@ class AppStateJs {
   }
   void onStartBatchRun(std::string batchId) { state_.onStartBatchRun(batchId); }
   void onBatchLeafPrinted() { state_.onBatchLeafPrinted(); }
+  // JSON {leaves: [{rowId, rowNumber, leafNumber, cheque}], stopMessage}:
+  // the run's rows from its next one on, on the leaves they will get.
+  std::string batchLeavesAhead() {
+    const BatchLeavesAhead ahead = state_.batchLeavesAhead();
+    Json leaves = Json::array();
+    for (const BatchLeaf& leaf : ahead.leaves) {
+      leaves.push_back(Json{{"rowId", leaf.rowId},
+                            {"rowNumber", leaf.ordinal},
+                            {"leafNumber", leaf.leaf ? Json(*leaf.leaf) : Json(nullptr)},
+                            {"cheque", chequeDataToJson(leaf.cheque)}});
+    }
+    return jsonText(
+        Json{{"leaves", std::move(leaves)},
+             {"stopMessage", ahead.stopMessage ? Json(*ahead.stopMessage) : Json(nullptr)}});
+  }
+  // leavesJson: [{rowId, leafNumber}] of the pages printed, in page order.
+  void onBatchLeavesPrinted(std::string leavesJson) {
+    const Json list = parsedJson(leavesJson);
+    std::vector<BatchLeaf> leaves;
+    if (list.is_array()) {
+      for (const Json& element : list) {
+        if (!element.is_object() || !element.contains("rowId") || !element["rowId"].is_string()) {
+          break;
+        }
+        BatchLeaf leaf;
+        leaf.rowId = element["rowId"].get<std::string>();
+        const auto number = element.find("leafNumber");
+        if (number != element.end() && number->is_string()) leaf.leaf = number->get<std::string>();
+        leaves.push_back(std::move(leaf));
+      }
+    }
+    state_.onBatchLeavesPrinted(leaves);
+  }
   void onBatchLeafFailed(std::string errorText) { state_.onBatchLeafFailed(errorText); }
   void onBatchSpoilAndRetry(std::string reason) { state_.onBatchSpoilAndRetry(reason); }
   void onStopBatchRun() { state_.onStopBatchRun(); }
@@ -499,6 +532,8 @@ EMSCRIPTEN_BINDINGS(ledrimo_app_state) {
       .function("onRemoveBatch", guarded<&AppStateJs::onRemoveBatch>)
       .function("onStartBatchRun", guarded<&AppStateJs::onStartBatchRun>)
       .function("onBatchLeafPrinted", guarded<&AppStateJs::onBatchLeafPrinted>)
+      .function("batchLeavesAhead", guarded<&AppStateJs::batchLeavesAhead>)
+      .function("onBatchLeavesPrinted", guarded<&AppStateJs::onBatchLeavesPrinted>)
       .function("onBatchLeafFailed", guarded<&AppStateJs::onBatchLeafFailed>)
       .function("onBatchSpoilAndRetry", guarded<&AppStateJs::onBatchSpoilAndRetry>)
       .function("onStopBatchRun", guarded<&AppStateJs::onStopBatchRun>)

@@ -91,6 +91,10 @@ export interface RawAppState {
   onRemoveBatch(batchId: string): string;
   onStartBatchRun(batchId: string): void;
   onBatchLeafPrinted(): void;
+  /** JSON {leaves: [{rowId, rowNumber, leafNumber, cheque}], stopMessage}: the run's rows ahead on their leaves. */
+  batchLeavesAhead(): string;
+  /** leavesJson: [{rowId, leafNumber}] of a file's printed pages, in page order. */
+  onBatchLeavesPrinted(leavesJson: string): void;
   onBatchLeafFailed(errorText: string): void;
   onBatchSpoilAndRetry(reason: string): void;
   onStopBatchRun(): void;
@@ -246,6 +250,14 @@ export interface RawCoreModule {
     feedStyle: string,
     trayAlignment: string,
   ): RawDocumentResult;
+  /** chequesJson: a JSON list of cheques; pageNotices: per page, the notice of texts it cannot print, or null. */
+  renderChequesPdf(
+    chequesJson: string,
+    templateJson: string,
+    calibrationJson: string,
+    feedStyle: string,
+    trayAlignment: string,
+  ): RawDocumentResult & { pageNotices?: (string | null)[] };
   renderTestSheetPdf(templateJson: string, calibrationJson: string, feedStyle: string, rulerTest: boolean | undefined, trayAlignment: string): RawDocumentResult;
   /** Left out (undefined): horizontal, the standard leaf's size. */
   pageGeometry(feedStyle: string | undefined, widthMm: number | undefined, heightMm: number | undefined): { widthMm: number; heightMm: number };

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ledrimo/cheque/cheque_data.hpp"
 #include "ledrimo/layout/cheque_layout.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/layout/preview_form.hpp"
@@ -136,6 +138,34 @@ val renderChequePdfJs(val chequeType, std::string date, std::string payee, doubl
                                         given(trayAlignment)));
 }
 
+// chequesJson: a list of cheques as the register's JSON has them. The result
+// is documentResult's with pageNotices: per page, the notice of the texts it
+// cannot print, or null.
+val renderChequesPdfJs(std::string chequesJson, std::string templateJson,
+                       std::string calibrationJson, std::string feedStyle,
+                       std::string trayAlignment) {
+  const Json& chequeTemplate = heldTemplate.take(templateJson);
+  const Json& calibration = heldCalibration.take(calibrationJson);
+  std::vector<ChequeData> cheques;
+  const Json list = parsedJson(chequesJson);
+  if (list.is_array()) {
+    cheques.reserve(list.size());
+    for (const Json& element : list) cheques.push_back(chequeDataFromJson(element));
+  }
+  Result<ChequesDocument> rendered = renderChequesPdf(cheques, chequeTemplate, calibration,
+                                                      given(feedStyle), given(trayAlignment));
+  if (!rendered.ok()) return documentResult(Error{rendered.error()});
+  ChequesDocument document = std::move(rendered).value();
+  val pageNotices = val::array();
+  for (const std::vector<UnprintableText>& texts : document.unprintableTextsByPage) {
+    const std::optional<std::string> notice = unprintableNotice(texts);
+    pageNotices.call<void>("push", notice ? val(*notice) : val::null());
+  }
+  val out = documentResult(std::move(document.document));
+  out.set("pageNotices", pageNotices);
+  return out;
+}
+
 // rulerTest left out (undefined) is renderTestSheetPdf's default, the ruler test.
 val renderTestSheetPdfJs(std::string templateJson, std::string calibrationJson,
                          std::string feedStyle, val rulerTest, std::string trayAlignment) {
@@ -209,6 +239,7 @@ EMSCRIPTEN_BINDINGS(ledrimo_pdf) {
   emscripten::function("printFontsNeeded", guarded<&printFontsNeededJs>);
   emscripten::function("addPrintFont", guarded<&addPrintFontJs>);
   emscripten::function("renderChequePdf", guarded<&renderChequePdfJs>);
+  emscripten::function("renderChequesPdf", guarded<&renderChequesPdfJs>);
   emscripten::function("renderTestSheetPdf", guarded<&renderTestSheetPdfJs>);
   emscripten::function("pageGeometry", guarded<&pageGeometryJs>);
   emscripten::function("printableRuns", guarded<&printableRunsJs>);

@@ -25,6 +25,10 @@ std::string rowName(size_t number, std::string_view payee) {
 
 }  // namespace
 
+std::string chequesText(size_t count) {
+  return std::to_string(count) + (count == 1 ? " cheque" : " cheques");
+}
+
 std::string freeBatchId(std::span<const ChequeRecord> records,
                         std::chrono::system_clock::time_point now) {
   std::set<std::string, std::less<>> taken;
@@ -194,6 +198,67 @@ Result<std::optional<std::string>> batchRowLeaf(const ChequeRecord& row, size_t 
 
 std::string insertLeafPrompt(size_t ordinal, size_t total) {
   return "Insert leaf " + std::to_string(ordinal) + " of " + std::to_string(total);
+}
+
+void placeBatchRun(BatchRun& run, std::span<const ChequeRecord> records,
+                   std::span<const ChequeBook> books) {
+  const std::vector<size_t> rows = batchRowIndexes(records, run.batchId);
+  run.total = rows.size();
+  run.printedCount = static_cast<size_t>(std::count_if(
+      rows.begin(), rows.end(), [records](size_t index) { return wasPrinted(records[index]); }));
+  run.rowId.reset();
+  run.row.reset();
+  run.ordinal = 0;
+  run.leaf.reset();
+  run.cheque.reset();
+  run.message.reset();
+  const auto next = std::find_if(
+      rows.begin(), rows.end(), [records](size_t index) { return awaitsPrinting(records[index]); });
+  if (next == rows.end()) {
+    run.step = BatchRunStep::Finished;
+    run.message = rows.empty() ? "This batch is not in the register."
+                               : "Batch finished: " + std::to_string(run.printedCount) + " of " +
+                                     chequesText(run.total) + " printed.";
+    return;
+  }
+  const ChequeRecord& row = records[*next];
+  run.rowId = std::string(row.id());
+  run.row = batchRowOf(row);
+  run.ordinal = static_cast<size_t>(next - rows.begin()) + 1;
+  Result<std::optional<std::string>> leaf =
+      batchRowLeaf(row, run.ordinal, books, records, run.templateId);
+  if (!leaf.ok()) {
+    run.step = BatchRunStep::Stopped;
+    run.message = leaf.error();
+    return;
+  }
+  run.leaf = std::move(leaf).value();
+  ChequeData cheque = chequeFromRecord(row);
+  if (run.leaf) cheque.chequeNumber = *run.leaf;
+  run.cheque = std::move(cheque);
+  run.step = BatchRunStep::Ready;
+}
+
+BatchLeavesAhead batchLeavesAhead(const BatchRun& run, RecordList records, BookList books,
+                                  const ChequeTemplate& onTemplate,
+                                  std::chrono::system_clock::time_point now) {
+  BatchLeavesAhead ahead;
+  BatchRun next = run;
+  placeBatchRun(next, records, books);
+  // Each row is recorded on a copy of the register as a printed leaf would
+  // be, so the next row's leaf is the one it will really get.
+  while (next.step == BatchRunStep::Ready && isRecordable(*next.cheque)) {
+    ahead.leaves.push_back(BatchLeaf{*next.rowId, next.ordinal, next.leaf, *next.cheque});
+    std::optional<Recording> recorded =
+        recordCheque(std::move(records), *next.cheque, onTemplate, RecordStatus::Printed, now);
+    records = std::move(recorded->records);
+    if (std::optional<BookList> closed = closeFinishedBooks(books, records)) {
+      books = std::move(*closed);
+    }
+    placeBatchRun(next, records, books);
+  }
+  if (next.step == BatchRunStep::Stopped) ahead.stopMessage = next.message;
+  return ahead;
 }
 
 std::string_view batchRunStepText(BatchRunStep step) {

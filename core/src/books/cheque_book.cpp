@@ -269,10 +269,16 @@ const ChequeBook* openBook(std::span<const ChequeBook> books, std::string_view t
 
 std::optional<std::string> nextLeaf(std::span<const ChequeBook> books,
                                     std::span<const ChequeRecord> records,
-                                    std::string_view templateId, std::string_view editingId) {
+                                    std::string_view templateId, std::string_view editingId,
+                                    std::string_view heldLeaf) {
   const ChequeBook* book = openBook(books, templateId);
   if (!book) return std::nullopt;
-  const std::vector<bool> taken = takenLeaves(*book, records, /*countSaved=*/true, editingId);
+  std::vector<bool> taken = takenLeaves(*book, records, /*countSaved=*/true, editingId);
+  const std::optional<uint64_t> held = numberValue(heldLeaf);
+  const uint64_t first = leafValue(book->firstLeaf);
+  if (held && *held >= first && *held - first < taken.size()) {
+    taken[static_cast<size_t>(*held - first)] = true;
+  }
   const auto free = std::find(taken.begin(), taken.end(), false);
   if (free == taken.end()) return std::nullopt;
   return book->leafText(static_cast<uint64_t>(free - taken.begin()));

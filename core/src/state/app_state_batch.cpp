@@ -19,10 +19,6 @@ constexpr std::string_view kRegisterLoading =
     "The register is still loading. Try again in a moment.";
 constexpr std::string_view kPrintFailed = "Printing failed. Please check printer connection.";
 
-std::string chequesText(size_t count) {
-  return std::to_string(count) + (count == 1 ? " cheque" : " cheques");
-}
-
 Json optionalJson(const std::optional<std::string>& text) {
   return text ? Json(*text) : Json(nullptr);
 }
@@ -130,44 +126,11 @@ void AppState::onStartBatchRun(std::string_view batchId) {
   moveBatchRunOn();
 }
 
+// The form's offered leaf moves on with the run, so that it never offers the
+// leaf the run waits to print.
 void AppState::moveBatchRunOn() {
-  if (!batchRun_) return;
-  BatchRun& run = *batchRun_;
-  const std::vector<size_t> rows = batchRowIndexes(records_, run.batchId);
-  run.total = rows.size();
-  run.printedCount = static_cast<size_t>(std::count_if(
-      rows.begin(), rows.end(), [this](size_t index) { return wasPrinted(records_[index]); }));
-  run.rowId.reset();
-  run.row.reset();
-  run.ordinal = 0;
-  run.leaf.reset();
-  run.cheque.reset();
-  run.message.reset();
-  const auto next = std::find_if(rows.begin(), rows.end(),
-                                 [this](size_t index) { return awaitsPrinting(records_[index]); });
-  if (next == rows.end()) {
-    run.step = BatchRunStep::Finished;
-    run.message = rows.empty() ? "This batch is not in the register."
-                               : "Batch finished: " + std::to_string(run.printedCount) + " of " +
-                                     chequesText(run.total) + " printed.";
-    return;
-  }
-  const ChequeRecord& row = records_[*next];
-  run.rowId = std::string(row.id());
-  run.row = batchRowOf(row);
-  run.ordinal = static_cast<size_t>(next - rows.begin()) + 1;
-  Result<std::optional<std::string>> leaf =
-      batchRowLeaf(row, run.ordinal, books_, records_, run.templateId);
-  if (!leaf.ok()) {
-    run.step = BatchRunStep::Stopped;
-    run.message = leaf.error();
-    return;
-  }
-  run.leaf = std::move(leaf).value();
-  ChequeData cheque = chequeFromRecord(row);
-  if (run.leaf) cheque.chequeNumber = *run.leaf;
-  run.cheque = std::move(cheque);
-  run.step = BatchRunStep::Ready;
+  if (batchRun_) placeBatchRun(*batchRun_, records_, books_);
+  offerNextLeaf();
 }
 
 void AppState::onBatchLeafPrinted() {
@@ -188,8 +151,36 @@ void AppState::onBatchLeafPrinted() {
   change.put.push_back(detail::recordRowOf(recording->records[recording->index]));
   setRecords(std::move(recording->records), std::move(change));
   closeFinishedChequeBooks();
-  offerNextLeaf();
   moveBatchRunOn();
+}
+
+void AppState::onBatchLeavesPrinted(std::span<const BatchLeaf> leaves) {
+  if (waitForRecords([this, kept = std::vector<BatchLeaf>(leaves.begin(), leaves.end())] {
+        onBatchLeavesPrinted(kept);
+      })) {
+    return;
+  }
+  for (const BatchLeaf& leaf : leaves) {
+    if (!runWaitsForLeaf(batchRun_)) return;
+    BatchRun& run = *batchRun_;
+    if (run.rowId != leaf.rowId || run.leaf != leaf.leaf) {
+      // The register changed since the file was made: this page may be on
+      // another leaf than the one the row would be recorded on.
+      run.step = BatchRunStep::Stopped;
+      run.message = "Row " + std::to_string(run.ordinal) +
+                    " was not recorded: the batch changed after its file was made. Print it "
+                    "again from here.";
+      return;
+    }
+    onBatchLeafPrinted();
+  }
+}
+
+BatchLeavesAhead AppState::batchLeavesAhead() const {
+  if (!runWaitsForLeaf(batchRun_)) return {};
+  const ChequeTemplate onTemplate =
+      findTemplate(templates_, batchRun_->templateId).value_or(activeTemplate());
+  return ledrimo::batchLeavesAhead(*batchRun_, records_, books_, onTemplate, clock_());
 }
 
 void AppState::onBatchLeafFailed(std::string_view errorText) {
@@ -240,7 +231,6 @@ void AppState::onBatchSpoilAndRetry(std::string_view reason) {
   }
   setRecords(std::move(records), std::move(change));
   closeFinishedChequeBooks();
-  offerNextLeaf();
   moveBatchRunOn();
   const std::string number = leafCheque.chequeNumber.value_or("");
   if (batchRun_->step == BatchRunStep::Ready) {
@@ -256,12 +246,16 @@ void AppState::onStopBatchRun() {
   if (!runWaitsForLeaf(batchRun_)) return;
   BatchRun& run = *batchRun_;
   run.step = BatchRunStep::Stopped;
+  offerNextLeaf();
   run.message = "Batch stopped: " + std::to_string(run.printedCount) + " of " +
                 chequesText(run.total) + " printed. Starting it again continues with row " +
                 std::to_string(run.ordinal) + ".";
 }
 
-void AppState::onCloseBatchRun() { batchRun_.reset(); }
+void AppState::onCloseBatchRun() {
+  batchRun_.reset();
+  offerNextLeaf();
+}
 
 Result<PaymentListReview> AppState::reviewPaymentList(std::string_view bytes,
                                                       const std::optional<ColumnMapping>& mapping,

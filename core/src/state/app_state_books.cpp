@@ -88,7 +88,9 @@ void AppState::offerNextLeaf() {
   const std::string number = currentCheque_.chequeNumber.value_or("");
   // A number the user typed stays.
   if (!number.empty() && number != offeredLeaf_) return;
-  std::string next = nextLeaf(books_, records_, templateText(activeTemplate(), "id")).value_or("");
+  std::string next = nextLeaf(books_, records_, templateText(activeTemplate(), "id"), {},
+                              leafHeldForBatch().value_or(""))
+                         .value_or("");
   if (next == number) return;
   if (formAsLastKept_.chequeNumber.value_or("") == number) formAsLastKept_.chequeNumber = next;
   currentCheque_.chequeNumber = next;
@@ -120,6 +122,15 @@ void AppState::afterLeafUsed(bool printedFromForm) {
   printDialogOpen_ = false;
 }
 
+std::optional<std::string> AppState::leafHeldForBatch() const {
+  if (!batchRun_ || batchRun_->templateId != templateText(activeTemplate(), "id")) {
+    return std::nullopt;
+  }
+  const BatchRunStep step = batchRun_->step;
+  return step == BatchRunStep::Ready || step == BatchRunStep::Failed ? batchRun_->leaf
+                                                                     : std::nullopt;
+}
+
 std::optional<std::string> AppState::usedLeafNotice() const {
   const std::string number = currentCheque_.chequeNumber.value_or("");
   if (number.empty()) return std::nullopt;
@@ -133,9 +144,7 @@ std::optional<std::string> AppState::usedLeafNotice() const {
   }
   // The leaf a batch run waits to print is taken too, though nothing is
   // recorded on it yet.
-  if (batchRun_ && batchRun_->leaf == number &&
-      batchRun_->templateId == templateText(activeTemplate(), "id") &&
-      (batchRun_->step == BatchRunStep::Ready || batchRun_->step == BatchRunStep::Failed)) {
+  if (leafHeldForBatch() == number) {
     return "Leaf " + number + " is waiting to be printed for the batch.";
   }
   const ChequeRecord* usedBy = leafUsedBy(books_, records_, templateText(activeTemplate(), "id"),

@@ -2,28 +2,7 @@
 // call an operation, read the snapshot again.
 
 import type { RawAppState, RawCoreModule } from './generated/ledrimo-core.mjs';
-import type {
-  AppSnapshot,
-  AppView,
-  CalendarMonth,
-  CalendarQuery,
-  CalibrationSettings,
-  ChequeData,
-  ChequeRecord,
-  ChequeTemplate,
-  DayRecords,
-  KeyValueStore,
-  RecordStatus,
-  RegisterQuery,
-  RegisterRow,
-  RegisterSummary,
-  AuditedLeaf,
-  NewChequeBook,
-  BatchRowInput,
-  ColumnMappingChoice,
-  PaymentReview,
-  PaymentReviewRequest,
-} from './types';
+import type {AppSnapshot, AppView, CalendarMonth, CalendarQuery, CalibrationSettings, ChequeData, ChequeRecord, ChequeTemplate, DayRecords, KeyValueStore, RecordStatus, RegisterQuery, RegisterRow, RegisterSummary, AuditedLeaf, NewChequeBook, BatchLeaf, BatchLeavesAhead, BatchRowInput, ColumnMappingChoice, PaymentReview, PaymentReviewRequest,} from './types';
 import { rawStore } from './raw-store';
 
 export interface AppStateOptions {
@@ -217,6 +196,21 @@ export class AppState {
   }
   onBatchLeafPrinted(): void {
     this.raw.onBatchLeafPrinted();
+  }
+  /**
+   * The run's rows from its next one on, each on the leaf it will get: the pages of a plain
+   * browser's file.
+   */
+  batchLeavesAhead(): BatchLeavesAhead {
+    return JSON.parse(this.raw.batchLeavesAhead()) as BatchLeavesAhead;
+  }
+  /**
+   * Records a file's printed pages, in page order, while each is still the run's next row on that
+   * leaf.
+   */
+  onBatchLeavesPrinted(leaves: readonly Pick<BatchLeaf, 'rowId'|'leafNumber'>[]): void {
+    this.raw.onBatchLeavesPrinted(
+        JSON.stringify(leaves.map(({rowId, leafNumber}) => ({rowId, leafNumber}))));
   }
   onBatchLeafFailed(errorText: string): void {
     this.raw.onBatchLeafFailed(errorText);

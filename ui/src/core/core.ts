@@ -3,19 +3,7 @@
 import createLedrimoCore, { type RawCoreModule } from './generated/ledrimo-core.mjs';
 import { AppState, type AppStateOptions } from './app-state';
 import { rawStore } from './raw-store';
-import type {
-  StoredRow,
-  CalibrationSettings,
-  ChequeData,
-  ChequeTemplate,
-  FieldName,
-  KeyValueStore,
-  NumberingScale,
-  PageGeometry,
-  PrintedField,
-  RenderResult,
-  TextRun,
-} from './types';
+import type {StoredRow, CalibrationSettings, ChequeData, ChequesRenderResult, ChequeTemplate, FieldName, KeyValueStore, NumberingScale, PageGeometry, PrintedField, RenderResult, TextRun,} from './types';
 import type { ChequeLayout, PrintShift } from './layout-types';
 import type { RawAmountEntry, RawDocumentResult, RawPrintChoices, RawPrinterList } from './generated/ledrimo-core.mjs';
 import type { RawDateEntry, RawGridDay, RawShownMonth } from './generated/ledrimo-core.mjs';
@@ -107,6 +95,14 @@ export interface LedrimoCore {
     feedStyle?: string,
     trayAlignment?: string,
   ): RenderResult;
+  /** Several cheques in one A4 file, a page each, with each page's unprintable notice. */
+  renderChequesPdf(
+      cheques: readonly ChequeData[],
+      chequeTemplate: ChequeTemplate,
+      calibration: CalibrationSettings,
+      feedStyle?: string,
+      trayAlignment?: string,
+      ): ChequesRenderResult;
   /** The alignment test sheet (rulerTest false) or the A4 ruler test (true). */
   renderTestSheetPdf(
     chequeTemplate: ChequeTemplate,
@@ -292,59 +288,76 @@ function wrap(raw: RawCoreModule): LedrimoCore {
     deleteSavedPayee: (payees, name) => raw.deleteSavedPayee([...payees], name),
     storeSavedPayees: (store, payees) => raw.storeSavedPayees(rawStore(store), [...payees]) || null,
     renderChequePdf: (cheque, chequeTemplate, calibration, feedStyle = '', trayAlignment = '') =>
-      renderResult(
-        withHeld(
-          (templateJson, calibrationJson) =>
-            raw.renderChequePdf(...printedCheque(cheque), templateJson, calibrationJson, feedStyle, trayAlignment),
-          chequeTemplate,
-          calibration,
-        ),
-      ),
-    renderTestSheetPdf: (chequeTemplate, calibration, feedStyle = '', rulerTest, trayAlignment = '') =>
-      renderResult(
-        withHeld(
-          (templateJson, calibrationJson) =>
-            raw.renderTestSheetPdf(templateJson, calibrationJson, feedStyle, rulerTest, trayAlignment),
-          chequeTemplate,
-          calibration,
-        ),
-      ),
+        renderResult(
+            withHeld(
+                (templateJson, calibrationJson) => raw.renderChequePdf(
+                    ...printedCheque(cheque), templateJson, calibrationJson, feedStyle,
+                    trayAlignment),
+                chequeTemplate,
+                calibration,
+                ),
+            ),
+    renderChequesPdf:
+        (cheques, chequeTemplate, calibration, feedStyle = '', trayAlignment = '') => {
+          const answer = withHeld(
+              (templateJson, calibrationJson) => raw.renderChequesPdf(
+                  JSON.stringify(cheques), templateJson, calibrationJson, feedStyle, trayAlignment),
+              chequeTemplate,
+              calibration,
+          );
+          const result = renderResult(answer);
+          return result.ok ? {...result, pageNotices: answer.pageNotices ?? []} : result;
+        },
+    renderTestSheetPdf:
+        (chequeTemplate, calibration, feedStyle = '', rulerTest, trayAlignment = '') =>
+            renderResult(
+                withHeld(
+                    (templateJson, calibrationJson) => raw.renderTestSheetPdf(
+                        templateJson, calibrationJson, feedStyle, rulerTest, trayAlignment),
+                    chequeTemplate,
+                    calibration,
+                    ),
+                ),
     pageGeometry: (feedStyle, widthMm, heightMm) => raw.pageGeometry(feedStyle, widthMm, heightMm),
-    printFontsNeeded: (texts) => JSON.parse(raw.printFontsNeeded(JSON.stringify(texts))) as PrintFontFile[],
+    printFontsNeeded: (texts) =>
+        JSON.parse(raw.printFontsNeeded(JSON.stringify(texts))) as PrintFontFile[],
     addPrintFont: (fileName, bytes) => raw.addPrintFont(fileName, bytes) || null,
     printableRuns: (field, text) => raw.printableRuns(field, text),
     chequeLayout: (cheque, chequeTemplate, calibration, shift) =>
-      JSON.parse(
-        withHeld(
-          (templateJson, calibrationJson) =>
-            raw.chequeLayout(...printedCheque(cheque), templateJson, calibrationJson, shift === 'shifted'),
-          chequeTemplate,
-          calibration,
-        ),
-      ) as ChequeLayout,
+        JSON.parse(
+            withHeld(
+                (templateJson, calibrationJson) => raw.chequeLayout(
+                    ...printedCheque(cheque), templateJson, calibrationJson, shift === 'shifted'),
+                chequeTemplate,
+                calibration,
+                ),
+            ) as ChequeLayout,
     initialPrintChoices: (calibration) => raw.initialPrintChoices(JSON.stringify(calibration)),
-    calibrationWithPrintChoices: (calibration, { printer, feedStyle, trayAlignment }) =>
-      JSON.parse(
-        raw.calibrationWithPrintChoices(JSON.stringify(calibration), printer, feedStyle, trayAlignment),
-      ) as CalibrationSettings,
-    printerListAfterLoading: (systemPrinters, selected) => raw.printerListAfterLoading(systemPrinters, selected),
+    calibrationWithPrintChoices: (calibration, {printer, feedStyle, trayAlignment}) =>
+        JSON.parse(
+            raw.calibrationWithPrintChoices(
+                JSON.stringify(calibration), printer, feedStyle, trayAlignment),
+            ) as CalibrationSettings,
+    printerListAfterLoading: (systemPrinters, selected) =>
+        raw.printerListAfterLoading(systemPrinters, selected),
     bankTemplates: () => (bankTemplateRows ??= Object.freeze(raw.bankTemplates())),
     calibrationAfterTemplateSave: (calibration, saved) =>
-      JSON.parse(raw.calibrationAfterTemplateSave(JSON.stringify(calibration), JSON.stringify(saved))) as CalibrationSettings,
+        JSON.parse(raw.calibrationAfterTemplateSave(
+            JSON.stringify(calibration), JSON.stringify(saved))) as CalibrationSettings,
     templateWithFieldEntry: (working, field, key, typed) =>
-      JSON.parse(raw.templateWithFieldEntry(JSON.stringify(working), field, key, typed)) as ChequeTemplate,
+        JSON.parse(raw.templateWithFieldEntry(JSON.stringify(working), field, key, typed)) as
+        ChequeTemplate,
     templateWithBackground: (working, bgImage) =>
-      JSON.parse(raw.templateWithBackground(JSON.stringify(working), bgImage)) as ChequeTemplate,
+        JSON.parse(raw.templateWithBackground(JSON.stringify(working), bgImage)) as ChequeTemplate,
     newTemplateRequest: (typedName, bankId) => raw.newTemplateRequest(typedName, bankId),
     templateEditorControls: (working, calibration) =>
-      raw.templateEditorControls(JSON.stringify(working), JSON.stringify(calibration)),
+        raw.templateEditorControls(JSON.stringify(working), JSON.stringify(calibration)),
     createAppState: (store, options) => new AppState(raw, store, options),
-    backupFileText: (entries, rows, madeAt) =>
-      raw.backupFileText(
+    backupFileText: (entries, rows, madeAt) => raw.backupFileText(
         JSON.stringify(entries),
-        JSON.stringify(rows.map(({ position, text }) => ({ position, text }))),
+        JSON.stringify(rows.map(({position, text}) => ({position, text}))),
         madeAt,
-      ),
+        ),
     readBackupFile: (fileText) => {
       const read = raw.readBackupFile(fileText);
       if (!read.ok) return { ok: false, error: read.error };

@@ -324,6 +324,37 @@ export interface BatchRun {
   message: string | null;
 }
 
+/** A page of the one file a plain browser prints a batch from. */
+export interface BatchLeaf {
+  rowId: string;
+  rowNumber: number;
+  /** The leaf the row prints on; null without a cheque book. */
+  leafNumber: string|null;
+  cheque: ChequeData;
+}
+
+/**
+ * The run's rows from its next one on, on the leaves they will get, and why the list ends early.
+ */
+export interface BatchLeavesAhead {
+  leaves: BatchLeaf[];
+  /**
+   * The refusal of the row that has no leaf, where the list stops; null when it runs to the end.
+   */
+  stopMessage: string|null;
+}
+
+/** Several cheques in one file, a page each; pageNotices holds each page's unprintableNotice. */
+export type ChequesRenderResult =|{
+  ok: true;
+  document: PrintDocument;
+  pageNotices: (string|null)[]
+}
+|{
+  ok: false;
+  error: string
+};
+
 /** A saved batch with a row still waiting to print. */
 export interface BatchSummary {
   batchId: string;

@@ -95,6 +95,9 @@ Result<std::optional<std::string>> batchRowLeaf(const ChequeRecord& row, size_t 
                                                 std::span<const ChequeRecord> records,
                                                 std::string_view templateId);
 
+// "1 cheque", "30 cheques".
+std::string chequesText(size_t count);
+
 // "Insert leaf 7 of 30".
 std::string insertLeafPrompt(size_t ordinal, size_t total);
 
@@ -128,5 +131,33 @@ struct BatchRun {
   // The error of a failed print, or why the run stopped or finished.
   std::optional<std::string> message;
 };
+
+// Moves the run to its batch's first row still waiting, as the register and
+// the books stand: Ready at that row and its leaf, Stopped at a row that has
+// no leaf, Finished when no row waits. Counts are worked out again; the
+// message is cleared unless the step gives one.
+void placeBatchRun(BatchRun& run, std::span<const ChequeRecord> records,
+                   std::span<const ChequeBook> books);
+
+// A page of the file a plain browser prints a run from: the row, its place
+// among the batch's rows (from 1), the leaf it prints on and the cheque.
+struct BatchLeaf {
+  std::string rowId;
+  size_t ordinal = 0;
+  std::optional<std::string> leaf;
+  ChequeData cheque;
+};
+
+// Every row still waiting from the run's next one on, each on the leaf it
+// gets when the rows before it are recorded as printed (books that fill up
+// close and the next open one goes on), up to a row that has no leaf; that
+// row's refusal comes with them.
+struct BatchLeavesAhead {
+  std::vector<BatchLeaf> leaves;
+  std::optional<std::string> stopMessage;
+};
+BatchLeavesAhead batchLeavesAhead(const BatchRun& run, RecordList records, BookList books,
+                                  const ChequeTemplate& onTemplate,
+                                  std::chrono::system_clock::time_point now);
 
 }  // namespace ledrimo

@@ -126,11 +126,13 @@ const ChequeBook* openBook(std::span<const ChequeBook> books, std::string_view t
 
 // The number the entry form offers: the first leaf of the template's open book
 // that no record has used or holds (other than the record `editingId`, the
-// cheque being edited). Nothing when the template has no open book or every
-// leaf is taken.
+// cheque being edited) and that is not `heldLeaf` (a leaf waiting for a print
+// that is not recorded yet). Nothing when the template has no open book or
+// every leaf is taken.
 std::optional<std::string> nextLeaf(std::span<const ChequeBook> books,
                                     std::span<const ChequeRecord> records,
-                                    std::string_view templateId, std::string_view editingId = {});
+                                    std::string_view templateId, std::string_view editingId = {},
+                                    std::string_view heldLeaf = {});
 
 // Whether a cheque number may be printed on the template: nothing when it may,
 // or the record that already used this leaf of one of the template's books

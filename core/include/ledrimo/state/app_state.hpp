@@ -219,6 +219,12 @@ class AppState {
   const std::optional<BatchRun>& batchRun() const { return batchRun_; }
   void onStartBatchRun(std::string_view batchId);
   void onBatchLeafPrinted();
+  // The rows of a file printed from a plain browser, in its page order: each
+  // is recorded as printed while it is the run's next row on the same leaf;
+  // the first that is not stops the run there, naming the row.
+  void onBatchLeavesPrinted(std::span<const BatchLeaf> leaves);
+  // The run's rows from its next one on, on the leaves they will get.
+  BatchLeavesAhead batchLeavesAhead() const;
   void onBatchLeafFailed(std::string_view errorText);
   void onBatchSpoilAndRetry(std::string_view reason);
   void onStopBatchRun();
@@ -267,6 +273,8 @@ class AppState {
   void setChequeBooks(BookList books);
   // Fills a new cheque's empty (or earlier offered) number with the next leaf.
   void offerNextLeaf();
+  // The leaf a batch run on the active template waits to print, if any.
+  std::optional<std::string> leafHeldForBatch() const;
   // After a leaf was used up: finished books close, and a cheque printed on a
   // book's leaf makes way for a new one on the next leaf.
   void afterLeafUsed(bool printedFromForm);
