@@ -82,6 +82,32 @@ for (const rulerTest of [true, false]) {
   line('wasm', rulerTest ? 'ruler test' : 'test sheet', us, bytes);
 }
 
+// A month's payments as one file, as core/bench/pdf_bench.cpp makes it:
+// 1,000 different cheques, every tenth to a payee written in Sinhala. The
+// time includes handing the list in as JSON, as the window does.
+{
+  const batch = Array.from({ length: 1000 }, (_, i) => ({
+    ...cheque,
+    payee: i % 10 === 3 ? `${scriptPayees[0]} ${i}` : `Supplier ${i} (Private) Limited`,
+    amount: 1000 + i,
+    amountInWords: core.amountToWords(1000 + i),
+  }));
+  const renderBatch = () => {
+    const result = core.renderChequesPdf(batch, activeTemplate, calibration, 'date-first', 'center');
+    if (!result.ok) throw new Error(result.error);
+    return result.document.bytes;
+  };
+  renderBatch();
+  const rounds: number[] = [];
+  let bytes = 0;
+  for (let round = 0; round < 5; round += 1) {
+    const start = performance.now();
+    bytes = renderBatch().length;
+    rounds.push(performance.now() - start);
+  }
+  console.log(`wasm   batch PDF, ${batch.length} cheques, one file ${median(rounds).toFixed(1).padStart(8)} ms (median of 5), ${bytes} bytes`);
+}
+
 // jsPDF draws what the core lays out: same texts, fonts, sizes and anchors.
 // The two take turns batch by batch, so a busy machine slows both alike; the
 // ratio is the median of the batch pairs' ratios.

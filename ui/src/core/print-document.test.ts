@@ -34,6 +34,26 @@ describe('print files through the WebAssembly core', () => {
     expect(result.ok && result.document.unprintableCharacters.length).toBeGreaterThan(0);
   });
 
+  it('renders several cheques as one file, a page each, naming the pages it cannot print', () => {
+    const { currentCheque, activeTemplate, calibration } = core.createAppState(new MapStore()).snapshot();
+    const payees = ['Alpha Traders', '中文 Lanka', 'Gamma Stores'];
+    const cheques = payees.map((payee, i) => ({ ...currentCheque, payee, amount: 100 + i, amountInWords: '' }));
+    const result = core.renderChequesPdf(cheques, activeTemplate, calibration, 'date-first', 'left');
+    if (!result.ok) throw new Error(result.error);
+    const text = latin1(result.document.bytes);
+    expect(text.match(/\/Type\s*\/Page(?!s)/g)).toHaveLength(3);
+    expect(text).toContain('Alpha Traders');
+    expect(text).toContain('Gamma Stores');
+    expect(result.pageNotices[0]).toBeNull();
+    expect(result.pageNotices[1]).toContain('中');
+    expect(result.pageNotices[2]).toBeNull();
+    expect(result.document.unprintableNotice).toBe(result.pageNotices[1]);
+    // One page of the file is the single cheque's page.
+    const single = core.renderChequePdf(cheques[0]!, activeTemplate, calibration, 'date-first', 'left');
+    expect(single.ok && single.document.widthMm).toBe(result.document.widthMm);
+    expect(core.renderChequesPdf([], activeTemplate, calibration).ok).toBe(false);
+  });
+
   it('renders both test sheets and reports a position that is not a number', () => {
     const state = core.createAppState(new MapStore());
     const { activeTemplate, calibration } = state.snapshot();
