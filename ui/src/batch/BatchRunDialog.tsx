@@ -3,13 +3,13 @@
 // Cheque" does, and tells the core how it went. Each leaf waits for the
 // user, who inserts it and presses "Print next".
 
-import { Layers, Printer, RefreshCw } from 'lucide-preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
-import { getSystemPrinters, nativeBridge } from '../bridge/native';
+import { Layers, Printer } from 'lucide-preact';
+import { useRef, useState } from 'preact/hooks';
 import { useCore } from '../core/context';
-import type { PrintChoices } from '../core/core';
 import type { BatchRun, CalibrationSettings, ChequeTemplate } from '../core/types';
 import { preparePrintFile, sendPrintFile } from '../printing/print-actions';
+import { usePrinterChoices } from '../printing/printer-choices';
+import { PrinterSelect, RefreshPrintersButton } from '../printing/PrinterSelect';
 import { SpoilReasonDialog } from '../register/SpoilReasonDialog';
 import { useDialogFocus } from '../window/dialog-focus';
 import './batch.css';
@@ -31,44 +31,16 @@ export function BatchRunDialog(props: BatchRunDialogProps) {
   const core = useCore();
   const { run } = props;
   const isOpen = run !== null;
-  const [choices, setChoices] = useState<PrintChoices>(() => core.initialPrintChoices(props.calibration));
-  const [printers, setPrinters] = useState<string[]>([]);
+  const setup = usePrinterChoices(isOpen, props.calibration, props.onChangeCalibration);
   const [sending, setSending] = useState(false);
   const [spoiling, setSpoiling] = useState(false);
-  const latest = useRef({ props, choices });
-  latest.current = { props, choices };
-
-  const writeChoices = (next: PrintChoices) => {
-    latest.current.choices = next;
-    setChoices(next);
-    const { calibration, onChangeCalibration } = latest.current.props;
-    onChangeCalibration(core.calibrationWithPrintChoices(calibration, next));
-  };
-
-  const loadPrinters = async () => {
-    let systemPrinters: unknown = null;
-    if (nativeBridge()) {
-      try {
-        systemPrinters = await getSystemPrinters();
-      } catch (error) {
-        console.error('Could not load native printers:', error);
-      }
-    }
-    const current = core.initialPrintChoices(latest.current.props.calibration);
-    const list = core.printerListAfterLoading(systemPrinters, current.printer);
-    setPrinters(list.printers);
-    const next = { ...current, printer: list.selected };
-    latest.current.choices = next;
-    setChoices(next);
-  };
-
-  useEffect(() => {
-    if (isOpen) void loadPrinters();
-  }, [isOpen]);
+  const latest = useRef({ props });
+  latest.current = { props };
 
   // One leaf at a time: a second press while the first is on its way does nothing.
   const printNext = async () => {
-    const { props: now, choices: chosen } = latest.current;
+    const now = latest.current.props;
+    const chosen = setup.current();
     const cheque = now.run?.cheque;
     if (sending || !cheque) return;
     setSending(true);
@@ -134,27 +106,8 @@ export function BatchRunDialog(props: BatchRunDialogProps) {
               <label class="batch-column">
                 <span>Printer</span>
                 <span class="batch-printer">
-                  <select
-                    data-testid="batch-printer"
-                    value={choices.printer}
-                    onChange={(event) => writeChoices({ ...latest.current.choices, printer: event.currentTarget.value })}
-                  >
-                    {!printers.includes(choices.printer) && <option value={choices.printer}>{choices.printer}</option>}
-                    {printers.map((printer) => (
-                      <option key={printer} value={printer}>
-                        {printer}
-                      </option>
-                    ))}
-                  </select>
-                  <button
-                    type="button"
-                    class="button button-icon"
-                    title="Refresh printer list"
-                    aria-label="Refresh printer list"
-                    onClick={() => void loadPrinters()}
-                  >
-                    <RefreshCw size={14} aria-hidden="true" />
-                  </button>
+                  <PrinterSelect setup={setup} testId="batch-printer" />
+                  <RefreshPrintersButton setup={setup} />
                 </span>
               </label>
             </>

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import {
   AlertCircle,
   ArrowDown,
@@ -6,16 +6,16 @@ import {
   FileText,
   Loader2,
   Printer,
-  RefreshCw,
   Ruler,
   RotateCw,
   X,
 } from 'lucide-preact';
-import { getSystemPrinters, nativeBridge } from '../bridge/native';
+import { nativeBridge } from '../bridge/native';
 import { useCore } from '../core/context';
-import type { PrintChoices } from '../core/core';
 import type { CalibrationSettings, ChequeData, ChequeTemplate } from '../core/types';
 import { busyStatus, preparePrintFile, sendPrintFile, type PrintAction, type PrintStatus } from './print-actions';
+import { usePrinterChoices } from './printer-choices';
+import { PrinterSelect, RefreshPrintersButton } from './PrinterSelect';
 import { NOT_RECORDED, PRINTED_CORRECTLY, PrintQuestion, reprintQuestion, type PrintQuestionText } from './PrintQuestion';
 import { TurnedPreview } from './TurnedPreview';
 import { useDialogFocus } from '../window/dialog-focus';
@@ -54,50 +54,18 @@ const ALIGNMENTS = [
 
 /**
  * The one place anything is printed from. It stays mounted while the window
- * lives, so its printer list and choices outlast closing; it is hidden while
- * not open.
+ * lives, so its printer list outlasts closing; it is hidden while not open.
  */
 export function PrintDialog(props: PrintDialogProps) {
   const core = useCore();
-  const [choices, setChoices] = useState<PrintChoices>(() => core.initialPrintChoices(props.calibration));
-  const [printers, setPrinters] = useState<string[]>([]);
-  const [loading, setLoading] = useState(false);
+  const setup = usePrinterChoices(props.isOpen, props.calibration, props.onChangeCalibration);
+  const { choices } = setup;
   const [status, setStatus] = useState<PrintStatus>(IDLE);
 
-  // Work that ends after a redraw (a printer list, a print job) must use the
-  // window's values of that moment, and may end after the dialog was closed.
-  const latest = useRef({ props, choices });
-  latest.current = { props, choices };
-
-  const writeChoices = (next: PrintChoices) => {
-    latest.current.choices = next;
-    setChoices(next);
-    const { calibration, onChangeCalibration } = latest.current.props;
-    onChangeCalibration(core.calibrationWithPrintChoices(calibration, next));
-  };
-
-  const loadPrinters = async () => {
-    setLoading(true);
-    let systemPrinters: unknown = null;
-    if (nativeBridge()) {
-      try {
-        systemPrinters = await getSystemPrinters();
-      } catch (error) {
-        console.error('Could not load native printers:', error);
-      }
-    }
-    const current = latest.current.choices;
-    const list = core.printerListAfterLoading(systemPrinters, current.printer);
-    setPrinters(list.printers);
-    if (list.fromSystem) {
-      writeChoices({ ...current, printer: list.selected });
-    } else if (list.selected !== current.printer) {
-      const next = { ...current, printer: list.selected };
-      latest.current.choices = next;
-      setChoices(next);
-    }
-    setLoading(false);
-  };
+  // Work that ends after a redraw (a print job) must use the window's values
+  // of that moment, and may end after the dialog was closed.
+  const latest = useRef({ props });
+  latest.current = { props };
 
   // Opening starts from an idle status before the first frame is drawn, so
   // the last action's result never flashes up again.
@@ -107,11 +75,6 @@ export function PrintDialog(props: PrintDialogProps) {
     if (props.isOpen) setStatus(IDLE);
   }
 
-  useEffect(() => {
-    if (props.isOpen) void loadPrinters();
-    // Only opening the dialog reloads the list.
-  }, [props.isOpen]);
-
   const [question, setQuestion] = useState<{ text: PrintQuestionText; answer: (yes: boolean) => void } | null>(null);
   const ask = (text: PrintQuestionText) => new Promise<boolean>((answer) => setQuestion({ text, answer }));
 
@@ -120,7 +83,8 @@ export function PrintDialog(props: PrintDialogProps) {
 
   const run = async (action: PrintAction) => {
     if (preparing.current) return;
-    const { props: now, choices: chosen } = latest.current;
+    const now = latest.current.props;
+    const chosen = setup.current();
     if ((action === 'printCheque' || action === 'printDialog') && now.usedLeafNotice) {
       setStatus({ state: 'error', message: now.usedLeafNotice });
       return;
@@ -214,30 +178,9 @@ export function PrintDialog(props: PrintDialogProps) {
               <section class="print-card">
                 <div class="print-card-head">
                   <span class="print-card-title">PRINTER</span>
-                  <button
-                    type="button"
-                    class="button button-icon"
-                    title="Refresh printer list"
-                    aria-label="Refresh printer list"
-                    onClick={() => void loadPrinters()}
-                  >
-                    <RefreshCw size={14} class={loading ? 'spin' : ''} aria-hidden="true" />
-                  </button>
+                  <RefreshPrintersButton setup={setup} />
                 </div>
-                <select
-                  class="text-field"
-                  data-testid="printer-select"
-                  aria-label="Printer"
-                  value={choices.printer}
-                  onChange={(event) => writeChoices({ ...latest.current.choices, printer: event.currentTarget.value })}
-                >
-                  {!printers.includes(choices.printer) && <option value={choices.printer}>{choices.printer}</option>}
-                  {printers.map((printer) => (
-                    <option key={printer} value={printer}>
-                      {printer}
-                    </option>
-                  ))}
-                </select>
+                <PrinterSelect setup={setup} class="text-field" testId="printer-select" />
               </section>
               <section class="print-card">
                 <span class="print-card-title">TRAY FEED ORIENTATION</span>
@@ -248,7 +191,7 @@ export function PrintDialog(props: PrintDialogProps) {
                       type="button"
                       class={choices.feedStyle === style ? 'choice selected' : 'choice'}
                       aria-pressed={choices.feedStyle === style}
-                      onClick={() => writeChoices({ ...latest.current.choices, feedStyle: style })}
+                      onClick={() => setup.change({ feedStyle: style })}
                     >
                       {label}
                     </button>
@@ -265,7 +208,7 @@ export function PrintDialog(props: PrintDialogProps) {
                       title={tip}
                       class={choices.trayAlignment === alignment ? 'choice selected' : 'choice'}
                       aria-pressed={choices.trayAlignment === alignment}
-                      onClick={() => writeChoices({ ...latest.current.choices, trayAlignment: alignment })}
+                      onClick={() => setup.change({ trayAlignment: alignment })}
                     >
                       {label}
                     </button>
