@@ -1,11 +1,15 @@
 // Batches in Chromium: a payment list imported, reviewed, edited and saved
-// into the register, removed again, and printed leaf by leaf from a cheque
-// book as a plain browser prints (each leaf's PDF in a new tab).
+// into the register, removed again, and printed from a cheque book as a
+// plain browser prints it (one PDF in a new tab, its printed pages counted).
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, openApp, readRegister, screenshot } from './harness.mjs';
-import { button } from './cheque-steps.mjs';
+import { button, chequeNumber } from './cheque-steps.mjs';
 
 const TODAY = '2026-12-15';
 const TEMPLATE = 'sri-lanka-cts-standard';
@@ -120,62 +124,90 @@ describe('batches', { timeout: 300000 }, () => {
     }
   });
 
-  it('prints a batch leaf by leaf from the cheque book, a spoiled leaf moving the row to the next', async () => {
+  it('prints a 30-row batch as one PDF, recording only the pages the user counts, a jammed leaf spoiled between', async () => {
     const book = { id: 'book-1', templateId: TEMPLATE, firstLeaf: '000101', lastLeaf: '000150', startedOn: '2026-12-01', closed: false };
     const app = await openApp(browser, { now: TODAY, storage: { cheque_desktop_books: JSON.stringify([book]) } });
+    const work = mkdtempSync(join(tmpdir(), 'ledrimo-batch-'));
     try {
       const { page, context } = app;
-      await importFile(page, 'run.csv', 'Payee,Amount\nFirst Ltd,100\nSecond Ltd,200\nThird Ltd,300\n');
+      const payees = Array.from({ length: 30 }, (_, i) => (i === 9 ? SINHALA : `Supplier ${i + 1} (Pvt) Ltd`));
+      const csv = 'Payee,Amount,Date\n' + payees.map((payee, i) => `${payee},"${(i + 1) * 1000}.00",31/12/2026`).join('\n') + '\n';
+      await importFile(page, 'month-end.csv', csv);
+      assert.equal((await reviewRows(page)).length, 30);
       await button(importDialog(page), 'Save Batch').click();
       await batchesDialog(page).waitFor();
       await button(batchesDialog(page), 'Print Batch').click();
       await runDialog(page).waitFor();
+      assert.equal(await runDialog(page).locator('[data-testid="batch-prompt"]').innerText(), 'Insert leaf 1 of 30');
+      // The form moves past the leaf the run waits for.
+      assert.equal(await chequeNumber(page).inputValue(), '000102');
 
-      const printNext = async (prompt, leaf) => {
-        assert.equal(await runDialog(page).locator('[data-testid="batch-prompt"]').innerText(), prompt);
-        assert.match(await runDialog(page).locator('[data-testid="batch-run-cheque"]').innerText(), new RegExp(`^Leaf ${leaf}: `));
-        const [tab] = await Promise.all([context.waitForEvent('page'), button(runDialog(page), 'Print next').click()]);
-        assert.match(tab.url(), /^blob:/);
-        const head = await page.evaluate(async (address) => {
-          const bytes = new Uint8Array(await (await fetch(address)).arrayBuffer());
-          return String.fromCharCode(...bytes.slice(0, 5));
-        }, tab.url());
-        assert.equal(head, '%PDF-');
+      /** Opens the rows still waiting as one file; its pages' texts as pdftotext reads them. */
+      const openFile = async (name) => {
+        const [tab] = await Promise.all([context.waitForEvent('page'), button(runDialog(page), 'Open as one PDF').click()]);
+        const bytes = await page.evaluate(async (address) => [...new Uint8Array(await (await fetch(address)).arrayBuffer())], tab.url());
         await tab.close();
+        const pdf = join(work, name);
+        writeFileSync(pdf, Uint8Array.from(bytes));
+        return execFileSync('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' }).split('\f').slice(0, -1);
       };
+      const opened = () => runDialog(page).locator('[data-testid="batch-opened"]');
 
-      await printNext('Insert leaf 1 of 3', '000101');
-      await runDialog(page).locator('[data-testid="batch-prompt"]', { hasText: 'Insert leaf 2 of 3' }).waitFor();
-      assert.match(await runDialog(page).locator('[data-testid="batch-run-cheque"]').innerText(), /^Leaf 000102: Second Ltd/);
+      let pages = await openFile('first.pdf');
+      assert.equal(pages.length, 30);
+      pages.forEach((text, i) => assert.ok(text.includes(`** ${payees[i]} **`), `page ${i + 1} is row ${i + 1}:\n${text}`));
+      assert.match(await opened().innerText(), /The PDF of 30 cheques \(rows 1 to 30 on leaves 000101 to 000130\) opened/);
+      // Nothing is recorded, nor can the dialog be left, before the pages are counted.
+      assert.equal((await readRegister(page)).filter((record) => record.status === 'printed').length, 0);
+      await page.keyboard.press('Escape');
+      assert.equal(await opened().count(), 1);
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('data-testid')), 'batch-count-input');
 
-      // The leaf jammed: it is recorded as spoiled and the row takes the next.
+      // Page 7 jammed: six printed.
+      await page.keyboard.type('31');
+      assert.equal(await button(runDialog(page), 'Record').isDisabled(), true, 'more pages than the file has');
+      await runDialog(page).locator('[data-testid="batch-count-input"]').fill('6');
+      await button(runDialog(page), 'Record').click();
+      await runDialog(page).locator('[data-testid="batch-prompt"]', { hasText: 'Insert leaf 7 of 30' }).waitFor();
+      assert.match(await runDialog(page).locator('[data-testid="batch-run-cheque"]').innerText(), /^Leaf 000107: Supplier 7 /);
       await button(runDialog(page), 'Spoil and retry').click();
       await page.locator('[data-testid="spoil-reason"]').fill('Jammed in the printer');
       await button(page.locator('[data-testid="spoil-dialog"]'), 'Mark Spoiled').click();
-      await printNext('Insert leaf 2 of 3', '000103');
-      await printNext('Insert leaf 3 of 3', '000104');
-      await runDialog(page).locator('[data-testid="batch-run-message"]', { hasText: 'Batch finished: 3 of 3 cheques printed.' }).waitFor();
+      await runDialog(page).locator('[data-testid="batch-run-cheque"]', { hasText: 'Leaf 000108: Supplier 7 ' }).waitFor();
+
+      pages = await openFile('rest.pdf');
+      assert.equal(pages.length, 24);
+      assert.ok(pages[0].includes('** Supplier 7 (Pvt) Ltd **'));
+      assert.ok(pages[3].includes(`** ${SINHALA} **`));
+      assert.match(await opened().innerText(), /rows 7 to 30 on leaves 000108 to 000131/);
+      await page.keyboard.press('Enter');
+      await runDialog(page).locator('[data-testid="batch-run-message"]', { hasText: 'Batch finished: 30 of 30 cheques printed.' }).waitFor();
       await screenshot(page, 'batch-run-finished');
 
       const records = await readRegister(page);
-      const leaves = records
-        .filter((record) => record.chequeNumber)
-        .sort((a, b) => a.chequeNumber.localeCompare(b.chequeNumber))
-        .map((record) => [record.chequeNumber, record.status, record.payee, record.spoiledReason ?? null]);
-      assert.deepEqual(leaves, [
-        ['000101', 'printed', 'First Ltd', null],
-        ['000102', 'spoiled', 'Second Ltd', 'Jammed in the printer'],
-        ['000103', 'printed', 'Second Ltd', null],
-        ['000104', 'printed', 'Third Ltd', null],
-      ]);
-      assert.equal(records.length, 4, 'each row recorded once, and the spoiled leaf');
+      const printed = records.filter((record) => record.status === 'printed');
+      assert.equal(records.length, 31, 'each row recorded once, and the spoiled leaf');
+      assert.deepEqual(
+        printed.map((record) => record.payee).sort(),
+        [...payees].sort(),
+        'every row printed exactly once',
+      );
+      const numbers = printed.map((record) => Number(record.chequeNumber)).sort((a, b) => a - b);
+      assert.deepEqual(numbers, [...Array.from({ length: 6 }, (_, i) => 101 + i), ...Array.from({ length: 24 }, (_, i) => 108 + i)]);
+      const spoiled = records.filter((record) => record.status === 'spoiled');
+      assert.deepEqual(
+        spoiled.map((record) => [record.chequeNumber, record.payee, record.spoiledReason]),
+        [['000107', 'Supplier 7 (Pvt) Ltd', 'Jammed in the printer']],
+      );
+      assert.equal(printed.find((record) => record.payee === 'Supplier 7 (Pvt) Ltd').chequeNumber, '000108');
 
       await page.keyboard.press('Escape');
       assert.equal(await runDialog(page).count(), 0);
-      assert.equal(await batchesDialog(page).count(), 0);
       assert.equal(await page.locator('[data-testid="open-batches"]').count(), 0, 'no batch waits any more');
+      assert.equal(await chequeNumber(page).inputValue(), '000132');
       assert.deepEqual(app.errors, []);
     } finally {
+      rmSync(work, { recursive: true, force: true });
       await app.close();
     }
   });

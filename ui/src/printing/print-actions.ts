@@ -3,7 +3,7 @@
 // happened in the words the status line shows.
 
 import type { LedrimoCore, PrintedText, RenderResult } from '../core/core';
-import type { CalibrationSettings, ChequeData, ChequeTemplate, PrintDocument } from '../core/types';
+import type { BatchLeaf, CalibrationSettings, ChequeData, ChequeTemplate, PrintDocument } from '../core/types';
 import { nativeBridge, printPdfDialog, printPdfDirect } from '../bridge/native';
 import type { PrintChoices } from '../core/core';
 import { ensurePrintFonts, type FontFetcher } from '../core/print-fonts';
@@ -111,6 +111,35 @@ export async function preparePrintFile(
     return { ok: true, file };
   } catch (error) {
     return { ok: false, status: { state: 'error', message: failureText(error) || TEXTS[action].failed } };
+  }
+}
+
+/**
+ * A batch's rows as one file, a page each in their order, once the fonts
+ * their texts need are loaded. A page holding characters no print font can
+ * draw refuses the whole file, naming its row.
+ */
+export async function prepareBatchFile(
+  leaves: readonly BatchLeaf[],
+  inputs: Omit<PrintInputs, 'data'>,
+  fetchFont?: FontFetcher,
+): Promise<PreparedFile> {
+  const { core, template, calibration, choices } = inputs;
+  try {
+    const texts = leaves.flatMap(({ cheque }) => typedTexts('printCheque', { ...inputs, data: cheque }));
+    await ensurePrintFonts(core, texts, fetchFont);
+    const cheques = leaves.map((leaf) => leaf.cheque);
+    const result = core.renderChequesPdf(cheques, template, calibration, choices.feedStyle, choices.trayAlignment);
+    if (!result.ok) throw new Error(result.error);
+    const refused = result.pageNotices.findIndex((notice) => notice !== null);
+    if (refused >= 0) {
+      const leaf = leaves[refused]!;
+      const message = `Row ${leaf.rowNumber} (to ${leaf.cheque.payee}): ${result.pageNotices[refused]}`;
+      return { ok: false, status: { state: 'error', message } };
+    }
+    return { ok: true, file: result.document };
+  } catch (error) {
+    return { ok: false, status: { state: 'error', message: failureText(error) || TEXTS.printCheque.failed } };
   }
 }
 

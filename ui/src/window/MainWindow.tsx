@@ -216,6 +216,8 @@ export function MainWindow({ snapshot, state, run }: MainWindowProps) {
         calibration={snapshot.calibration}
         onChangeCalibration={(calibration) => run((s) => s.onChangeCalibration(calibration))}
         onLeafPrinted={() => run((s) => s.onBatchLeafPrinted())}
+        leavesAhead={() => state.batchLeavesAhead()}
+        onLeavesPrinted={(leaves) => run((s) => s.onBatchLeavesPrinted(leaves))}
         onLeafFailed={(error) => run((s) => s.onBatchLeafFailed(error))}
         onSpoilAndRetry={(reason) => run((s) => s.onBatchSpoilAndRetry(reason))}
         onStop={() => run((s) => s.onStopBatchRun())}
