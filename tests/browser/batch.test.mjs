@@ -124,6 +124,70 @@ describe('batches', { timeout: 300000 }, () => {
     }
   });
 
+  it('moves the preview from cheque to cheque with the arrow keys, passing over refused rows and scrolling along', async () => {
+    const app = await openApp(browser, { now: TODAY });
+    try {
+      const { page } = app;
+      const more = Array.from({ length: 30 }, (_, i) => `More ${i + 1},${i + 1}\n`).join('');
+      await importFile(page, 'keys.csv', `Payee,Amount\nFirst Ltd,100\nBad,abc\nSecond Ltd,200\n${more}`);
+      const previewPayee = () => importDialog(page).locator('[data-testid="batch-preview"] [data-testid="preview-payee"]').innerText();
+      const focusedLine = () =>
+        page.evaluate(() => {
+          const focused = document.activeElement;
+          return focused instanceof HTMLElement && focused.dataset.testid === 'batch-row' ? focused.dataset.line : null;
+        });
+      /** The lines marked as chosen: for assistive technology, and on screen. */
+      const marked = async () => [
+        await importDialog(page).locator('[data-testid="batch-row"][aria-selected="true"]').evaluateAll((rows) => rows.map((row) => row.dataset.line)),
+        await importDialog(page).locator('[data-testid="batch-row"].batch-shown').evaluateAll((rows) => rows.map((row) => row.dataset.line)),
+      ];
+
+      // Tab reaches the review at the row shown.
+      for (let i = 0; i < 20 && (await focusedLine()) === null; i += 1) await page.keyboard.press('Tab');
+      assert.equal(await focusedLine(), '2');
+      assert.equal(await previewPayee(), '** First Ltd **');
+      assert.deepEqual(await marked(), [['2'], ['2']]);
+
+      await page.keyboard.press('ArrowUp');
+      assert.equal(await focusedLine(), '2', 'nothing above the first row');
+
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await focusedLine(), '4', 'the refused row has no cheque to show');
+      assert.equal(await previewPayee(), '** Second Ltd **');
+      assert.deepEqual(await marked(), [['4'], ['4']]);
+      assert.equal(await rowAt(page, 3).getAttribute('aria-selected'), null);
+
+      await page.keyboard.press('ArrowUp');
+      assert.equal(await focusedLine(), '2');
+      assert.equal(await previewPayee(), '** First Ltd **');
+      assert.deepEqual(await marked(), [['2'], ['2']]);
+
+      // Down to the last row: the review scrolls along and the preview stays in sight.
+      for (let i = 0; i < 40; i += 1) await page.keyboard.press('ArrowDown');
+      assert.equal(await focusedLine(), '34');
+      assert.equal(await previewPayee(), '** More 30 **');
+      const inSight = (locator) =>
+        locator.evaluate((element) => {
+          const body = element.closest('.dialog-body').getBoundingClientRect();
+          const box = element.getBoundingClientRect();
+          return box.top >= body.top && box.bottom <= body.bottom;
+        });
+      assert.equal(await rowAt(page, 34).evaluate((row) => row.closest('.dialog-body').scrollTop > 0), true);
+      assert.equal(await inSight(rowAt(page, 34)), true);
+      assert.equal(await inSight(importDialog(page).locator('[data-testid="batch-preview"]')), true);
+      await screenshot(page, 'batch-review-keys');
+
+      // Tab still stays in the review, and Escape still closes it.
+      for (let i = 0; i < 5; i += 1) await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => !!document.activeElement?.closest('[data-testid="import-payments-dialog"]')), true);
+      await page.keyboard.press('Escape');
+      assert.equal(await importDialog(page).count(), 0);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
   it('prints a 30-row batch as one PDF, recording only the pages the user counts, a jammed leaf spoiled between', async () => {
     const book = { id: 'book-1', templateId: TEMPLATE, firstLeaf: '000101', lastLeaf: '000150', startedOn: '2026-12-01', closed: false };
     const app = await openApp(browser, { now: TODAY, storage: { cheque_desktop_books: JSON.stringify([book]) } });

@@ -134,6 +134,23 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
     setError(refused);
   };
 
+  // Up and Down move the preview from cheque to cheque; a refused row has
+  // none to show and is passed over.
+  const moveSelection = (event: KeyboardEvent) => {
+    const from = event.currentTarget as HTMLElement;
+    if (event.target !== from || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+    event.preventDefault();
+    const at = rows.findIndex((row) => String(row.line) === from.dataset.line);
+    const ahead = event.key === 'ArrowDown' ? rows.slice(at + 1) : rows.slice(0, at).reverse();
+    const next = ahead.find((row) => row.cheque);
+    if (!next) return;
+    setSelected(next.line);
+    const element = from.parentElement?.querySelector<HTMLElement>(`[data-testid="batch-row"][data-line="${next.line}"]`);
+    element?.focus({ preventScroll: true });
+    element?.scrollIntoView({ block: 'nearest' });
+  };
+
   const editor = (row: PaymentRow) => {
     if ('error' in review || !editing) return null;
     return (
@@ -177,13 +194,18 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
   const rowView = (row: PaymentRow) => {
     const cheque = row.cheque;
     const out = leftOut.has(row.line);
+    const isShown = row.line === shown?.line;
     return [
       <tr
         key={row.line}
         data-testid="batch-row"
         data-line={row.line}
-        class={`${cheque ? 'batch-good' : 'batch-refused'}${out ? ' batch-left-out' : ''}${row.line === shown?.line ? ' batch-shown' : ''}`}
+        class={`${cheque ? 'batch-good' : 'batch-refused'}${out ? ' batch-left-out' : ''}${isShown ? ' batch-shown' : ''}`}
+        // Tab reaches the shown row only; the arrows go on from there.
+        tabIndex={cheque ? (isShown ? 0 : -1) : undefined}
+        aria-selected={cheque ? isShown : undefined}
         onClick={() => setSelected(row.line)}
+        onKeyDown={moveSelection}
       >
         <td>
           <input
@@ -289,7 +311,7 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
                 </p>
               )}
               <div class="batch-review">
-                <table class="batch-table">
+                <table class="batch-table" role="grid" aria-labelledby="import-payments-title">
                   <thead>
                     <tr>
                       {TABLE_COLUMNS.map((name) =>
