@@ -4,10 +4,10 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import type { PrintFontFile } from '../core/core';
+import type { BatchLeaf, ChequeData, PrintFontFile } from '../core/core';
 import type { FontFetcher } from '../core/print-fonts';
 import { loadCoreForTests, MapStore } from '../core/testing';
-import { preparePrintFile, type PrintAction } from './print-actions';
+import { prepareBatchFile, preparePrintFile, type PrintAction } from './print-actions';
 
 const work = mkdtempSync(join(tmpdir(), 'ledrimo-print-actions-'));
 afterAll(() => rmSync(work, { recursive: true, force: true }));
@@ -60,5 +60,31 @@ describe('preparing a file loads the fonts it prints with', () => {
       ok: false,
       status: { state: 'error', message: 'Could not load the print font NotoSansSinhala-Regular.ttf: the disk is gone' },
     });
+  });
+});
+
+describe('a batch file', () => {
+  const leavesOf = (payees: string[], data: ChequeData): BatchLeaf[] =>
+    payees.map((payee, i) => ({ rowId: `rec-${i}`, rowNumber: i + 3, leafNumber: null, cheque: { ...data, payee } }));
+
+  it('loads the fonts of every page and prints each row on its own page', async () => {
+    const { data, ...inputs } = await inputsFor('', 'Standard');
+    const { asked, fetchFont } = packageFonts();
+    const leaves = leavesOf(['Alpha Traders', 'இலங்கை வங்கி', 'ශ්‍රී ලංකා ටෙලිකොම්'], data);
+    const prepared = await prepareBatchFile(leaves, inputs, fetchFont);
+    if (!prepared.ok) throw new Error(prepared.status.message);
+    expect(asked.sort()).toEqual(['NotoSansSinhala-Regular.ttf', 'NotoSansTamil-Regular.ttf']);
+    const pages = pdfText(prepared.file.bytes, 'batch').split('\f');
+    expect(pages).toHaveLength(4); // pdftotext ends each page with a form feed
+    leaves.forEach((leaf, i) => expect(pages[i]).toContain(`** ${leaf.cheque.payee} **`));
+  });
+
+  it('is refused whole, naming the first row it cannot print', async () => {
+    const { data, ...inputs } = await inputsFor('', 'Standard');
+    const { fetchFont } = packageFonts();
+    const leaves = leavesOf(['Alpha Traders', '中文 Lanka'], data);
+    const prepared = await prepareBatchFile(leaves, inputs, fetchFont);
+    expect(prepared.ok).toBe(false);
+    if (!prepared.ok) expect(prepared.status.message).toMatch(/^Row 4 \(to 中文 Lanka\): .*中/);
   });
 });
