@@ -143,7 +143,7 @@ export function BatchRunDialog(props: BatchRunDialogProps) {
           <p class="batch-run-count" data-testid="batch-run-count">
             {run.printedCount} of {run.total} printed
           </p>
-          {waiting && (
+          {waiting && !opened && (
             <>
               <p class="batch-prompt" data-testid="batch-prompt">
                 {run.prompt}
