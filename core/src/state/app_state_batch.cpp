@@ -126,6 +126,12 @@ void AppState::onStartBatchRun(std::string_view batchId) {
   moveBatchRunOn();
 }
 
+// The template the run's leaves are recorded on: the batch's own, or the
+// active one when the batch's template was deleted meanwhile.
+ChequeTemplate AppState::runTemplate() const {
+  return findTemplate(templates_, batchRun_->templateId).value_or(activeTemplate());
+}
+
 // The form's offered leaf moves on with the run, so that it never offers the
 // leaf the run waits to print.
 void AppState::moveBatchRunOn() {
@@ -143,8 +149,7 @@ void AppState::onBatchLeafPrinted() {
     moveBatchRunOn();
     return;
   }
-  const ChequeTemplate onTemplate =
-      findTemplate(templates_, run.templateId).value_or(activeTemplate());
+  const ChequeTemplate onTemplate = runTemplate();
   std::optional<Recording> recording =
       recordCheque(std::move(records_), *run.cheque, onTemplate, RecordStatus::Printed, clock_());
   RecordRowChange change;
@@ -178,8 +183,7 @@ void AppState::onBatchLeavesPrinted(std::span<const BatchLeaf> leaves) {
 
 BatchLeavesAhead AppState::batchLeavesAhead() const {
   if (!runWaitsForLeaf(batchRun_)) return {};
-  const ChequeTemplate onTemplate =
-      findTemplate(templates_, batchRun_->templateId).value_or(activeTemplate());
+  const ChequeTemplate onTemplate = runTemplate();
   return ledrimo::batchLeavesAhead(*batchRun_, records_, books_, onTemplate, clock_());
 }
 
@@ -204,8 +208,7 @@ void AppState::onBatchSpoilAndRetry(std::string_view reason) {
   const std::string rowId = *run.rowId;
   // A leaf spoiled before on this row: the chain runs through the new one.
   const std::optional<std::string> earlier = row->memberText(ChequeRecord::kReplaces);
-  const ChequeTemplate onTemplate =
-      findTemplate(templates_, run.templateId).value_or(activeTemplate());
+  const ChequeTemplate onTemplate = runTemplate();
 
   const uint64_t firstWrite = nextWrite_;
   std::optional<Recording> recording =

@@ -282,6 +282,7 @@ class AppState {
   Json chequeBooksJson() const;
   // Moves the run to the first row still waiting, with its leaf.
   void moveBatchRunOn();
+  ChequeTemplate runTemplate() const;  // while a run is open
   Json batchRunJson() const;
   Json batchesJson() const;
 
