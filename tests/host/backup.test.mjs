@@ -98,9 +98,17 @@ describe('backups in the desktop host', { timeout: 180000 }, () => {
       assert.deepEqual(JSON.parse(readFileSync(automatic, 'utf8')).content.entries, current.entries);
       assert.deepEqual(await storedData(driver), original);
 
+      // Continue reloads the page. The old document is marked so that the wait
+      // cannot pass on it in the moment between the click and the reload.
+      await driver.executeScript('window.__beforeReload = true;');
       await driver.findElement(By.xpath('//button[normalize-space()="Continue"]')).click();
       await driver.wait(
-        async () => driver.executeScript('return !document.querySelector("[data-testid=backup-notice]") && !!document.querySelector("#payee")'),
+        async () =>
+          driver
+            .executeScript(
+              'return !window.__beforeReload && !document.querySelector("[data-testid=backup-notice]") && !!document.querySelector("#payee")',
+            )
+            .catch(() => false),
         20000,
       );
       assert.deepEqual(await storedData(driver), original);
