@@ -18,13 +18,11 @@ namespace ledrimo::cli {
 namespace {
 
 int usageError(std::ostream& err, std::string_view command, const std::string& message) {
-  err << "ledrimo-cli " << command << ": " << message << "\n";
-  return kExitUsage;
+  return reportError(err, command, kExitUsage, message);
 }
 
 int failure(std::ostream& err, std::string_view command, const std::string& message) {
-  err << "ledrimo-cli " << command << ": " << message << "\n";
-  return kExitFailure;
+  return reportError(err, command, kExitFailure, message);
 }
 
 // The options and the one file argument both commands take.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "ledrimo/batch/batch_run.hpp"
 #include "ledrimo/layout/cheque_pdf.hpp"
 #include "ledrimo/layout/printable_text.hpp"
 #include "print_inputs.hpp"
@@ -14,11 +15,6 @@ namespace ledrimo::cli {
 namespace {
 
 constexpr std::string_view kCommand = "batch";
-
-int report(std::ostream& err, int status, const std::string& message) {
-  err << "ledrimo-cli " << kCommand << ": " << message << "\n";
-  return status;
-}
 
 struct Arguments {
   PrintOptions options;
@@ -37,18 +33,20 @@ std::optional<int> readArguments(std::span<const std::string_view> args, Argumen
     }
     std::string message;
     const OptionRead taken = readPrintOption(args, i, read.options, message);
-    if (taken == OptionRead::Failed) return report(err, kExitUsage, message);
+    if (taken == OptionRead::Failed) return reportError(err, kCommand, kExitUsage, message);
     if (taken == OptionRead::Taken) continue;
     if (arg.starts_with("-") && arg.size() > 1) {
-      return report(err, kExitUsage, "unknown option '" + std::string(arg) + "'");
+      return reportError(err, kCommand, kExitUsage, "unknown option '" + std::string(arg) + "'");
     }
     if (read.listPath) {
-      return report(err, kExitUsage, "unexpected argument '" + std::string(arg) + "'");
+      return reportError(err, kCommand, kExitUsage,
+                         "unexpected argument '" + std::string(arg) + "'");
     }
     read.listPath = arg;
   }
-  if (!read.listPath) return report(err, kExitUsage, "missing the payment list PAYMENTS.csv");
-  if (!read.options.outputPath) return report(err, kExitUsage, "missing -o OUT.pdf");
+  if (!read.listPath)
+    return reportError(err, kCommand, kExitUsage, "missing the payment list PAYMENTS.csv");
+  if (!read.options.outputPath) return reportError(err, kCommand, kExitUsage, "missing -o OUT.pdf");
   return std::nullopt;
 }
 
@@ -85,25 +83,26 @@ int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_vie
   const PrintOptions& options = read.options;
 
   const Result<std::string> list = readTextFile(*read.listPath);
-  if (!list) return report(err, kExitUsage, list.error());
+  if (!list) return reportError(err, kCommand, kExitUsage, list.error());
   const Result<PrintInputs> inputs = readPrintInputs(options);
-  if (!inputs) return report(err, kExitUsage, inputs.error());
+  if (!inputs) return reportError(err, kCommand, kExitUsage, inputs.error());
   Result<BatchRows> readList =
       readRows(list.value(), inputs.value().chequeTemplate, inputs.value().calibration);
   if (!readList) {
-    return report(err, kExitUsage, std::string(*read.listPath) + ": " + readList.error());
+    return reportError(err, kCommand, kExitUsage,
+                       std::string(*read.listPath) + ": " + readList.error());
   }
   BatchRows rows = std::move(readList).value();
 
   std::optional<ChequesDocument> document;
   if (!rows.rows.empty()) {
     Result<ChequesDocument> rendered = render(rows, inputs.value(), options);
-    if (!rendered) return report(err, kExitFailure, rendered.error());
+    if (!rendered) return reportError(err, kCommand, kExitFailure, rendered.error());
     if (!options.allowUnprintable && rendered.value().document.unprintableTexts.size() > 0) {
       refuseUnprintable(rendered.value(), rows);
       if (!rows.rows.empty()) {
         rendered = render(rows, inputs.value(), options);
-        if (!rendered) return report(err, kExitFailure, rendered.error());
+        if (!rendered) return reportError(err, kCommand, kExitFailure, rendered.error());
       }
     }
     if (!rows.rows.empty()) document = std::move(rendered).value();
@@ -112,16 +111,15 @@ int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_vie
   std::stable_sort(rows.refused.begin(), rows.refused.end(),
                    [](const RefusedRow& a, const RefusedRow& b) { return a.line < b.line; });
   for (const RefusedRow& refused : rows.refused) {
-    err << "ledrimo-cli " << kCommand << ": " << refused.reason << "\n";
+    reportError(err, kCommand, kExitRowsRefused, refused.reason);
   }
   const int done = rows.refused.empty() ? kExitOk : kExitRowsRefused;
   if (!document) {
     if (rows.refused.empty()) {
-      return report(err, kExitUsage,
-                    std::string(*read.listPath) + " holds no payment; nothing written");
+      return reportError(err, kCommand, kExitUsage,
+                         std::string(*read.listPath) + " holds no payment; nothing written");
     }
-    report(err, done, "no row can be printed; nothing written");
-    return done;
+    return reportError(err, kCommand, done, "no row can be printed; nothing written");
   }
 
   const std::string outputPath(*options.outputPath);
@@ -129,17 +127,10 @@ int runBatchWith(const BatchRowReader& readRows, std::span<const std::string_vie
   if (const Status written = host::writeNewFile(
           outputPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       !written) {
-    return report(err, kExitFailure, written.error());
+    return reportError(err, kCommand, kExitFailure, written.error());
   }
-  const std::vector<std::string>& unprintable = document->document.unprintableCharacters;
-  if (!unprintable.empty()) {
-    err << "ledrimo-cli " << kCommand
-        << ": warning: printed as \"?\", the printer fonts cannot show:";
-    for (const std::string& character : unprintable) err << " " << visibleCharacter(character);
-    err << "\n";
-  }
-  out << "Wrote " << rows.rows.size() << (rows.rows.size() == 1 ? " cheque" : " cheques") << " to "
-      << outputPath;
+  warnUnprintable(kCommand, document->document.unprintableCharacters, err);
+  out << "Wrote " << chequesText(rows.rows.size()) << " to " << outputPath;
   if (!rows.refused.empty()) {
     size_t refusedRows = 0;  // a row refused for several reasons counts once
     for (size_t i = 0; i < rows.refused.size(); ++i) {

@@ -150,10 +150,7 @@ Result<PrintInputs> readPrintInputs(const PrintOptions& options) {
 
 int deliverDocument(std::string_view command, const Result<PrintDocument>& rendered,
                     const PrintOptions& options, std::ostream& err) {
-  if (!rendered) {
-    err << "ledrimo-cli " << command << ": " << rendered.error() << "\n";
-    return kExitFailure;
-  }
+  if (!rendered) return reportError(err, command, kExitFailure, rendered.error());
   if (!options.allowUnprintable) {
     if (const std::optional<std::string> notice =
             unprintableNotice(rendered.value().unprintableTexts)) {
@@ -164,17 +161,18 @@ int deliverDocument(std::string_view command, const Result<PrintDocument>& rende
   }
   const std::string outputPath(*options.outputPath);
   if (const Status written = writeWholeFile(outputPath, rendered.value().bytes); !written) {
-    err << "ledrimo-cli " << command << ": " << written.error() << "\n";
-    return kExitFailure;
+    return reportError(err, command, kExitFailure, written.error());
   }
-  const std::vector<std::string>& unprintable = rendered.value().unprintableCharacters;
-  if (!unprintable.empty()) {
-    err << "ledrimo-cli " << command
-        << ": warning: printed as \"?\", the printer fonts cannot show:";
-    for (const std::string& character : unprintable) err << " " << visibleCharacter(character);
-    err << "\n";
-  }
+  warnUnprintable(command, rendered.value().unprintableCharacters, err);
   return kExitOk;
+}
+
+void warnUnprintable(std::string_view command, const std::vector<std::string>& characters,
+                     std::ostream& err) {
+  if (characters.empty()) return;
+  err << "ledrimo-cli " << command << ": warning: printed as \"?\", the printer fonts cannot show:";
+  for (const std::string& character : characters) err << " " << visibleCharacter(character);
+  err << "\n";
 }
 
 }  // namespace ledrimo::cli

@@ -59,6 +59,11 @@ Result<PrintInputs> readPrintInputs(const PrintOptions& options);
 // A character for a one-line message: controls are named by code (U+000A).
 std::string visibleCharacter(std::string_view character);
 
+// The warning for a file written with "?" in place of the characters listed
+// (no print font can draw them); nothing when the list is empty.
+void warnUnprintable(std::string_view command, const std::vector<std::string>& characters,
+                     std::ostream& err);
+
 // Writes the rendered file to the output path; the exit status. A file
 // holding characters no print font can draw is refused (nothing written)
 // unless the options allow it, and then written with a warning.

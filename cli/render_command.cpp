@@ -14,8 +14,7 @@ namespace {
 constexpr std::string_view kCommand = "render";
 
 int usageError(std::ostream& err, const std::string& message) {
-  err << "ledrimo-cli " << kCommand << ": " << message << "\n";
-  return kExitUsage;
+  return reportError(err, kCommand, kExitUsage, message);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 constexpr std::string_view kCommand = "test-sheet";
 
 int usageError(std::ostream& err, const std::string& message) {
-  err << "ledrimo-cli " << kCommand << ": " << message << "\n";
-  return kExitUsage;
+  return reportError(err, kCommand, kExitUsage, message);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string_view>
 
 namespace ledrimo::cli {
@@ -10,6 +11,14 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitUnprintable = 3;
 inline constexpr int kExitDamagedBackup = 4;
 inline constexpr int kExitRowsRefused = 5;
+
+// Reports a command's error on err as "ledrimo-cli COMMAND: MESSAGE";
+// returns the exit status given.
+inline int reportError(std::ostream& err, std::string_view command, int status,
+                       std::string_view message) {
+  err << "ledrimo-cli " << command << ": " << message << "\n";
+  return status;
+}
 
 inline constexpr std::string_view kUsage =
     "Usage: ledrimo-cli COMMAND [OPTIONS]\n"

@@ -11,8 +11,7 @@ namespace ledrimo::cli {
 namespace {
 
 int usageError(std::ostream& err, const std::string& message) {
-  err << "ledrimo-cli words: " << message << "\n";
-  return kExitUsage;
+  return reportError(err, "words", kExitUsage, message);
 }
 
 }  // namespace

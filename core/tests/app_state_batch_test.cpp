@@ -433,6 +433,25 @@ TEST_F(AppStateBatchTest, AFileOfTheRowsAheadIsRecordedPageByPageWhileTheRunStil
   EXPECT_EQ(stored, leaves);
 }
 
+TEST(BatchFileContents, NamesTheRowsAndTheLeavesFromFirstToLast) {
+  const auto leaf = [](size_t ordinal, std::optional<std::string> number) {
+    BatchLeaf made;
+    made.ordinal = ordinal;
+    made.leaf = std::move(number);
+    return made;
+  };
+  const struct {
+    std::vector<BatchLeaf> leaves;
+    std::string contents;
+  } cases[] = {
+      {{leaf(1, "000101"), leaf(2, "000102"), leaf(30, "000203")},
+       "3 cheques (rows 1 to 30 on leaves 000101 to 000203)"},
+      {{leaf(4, "000104")}, "1 cheque (row 4 on leaf 000104)"},
+      {{leaf(3, std::nullopt), leaf(4, std::nullopt)}, "2 cheques (rows 3 to 4)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batchFileContents(c.leaves), c.contents);
+}
+
 TEST_F(AppStateBatchTest, TheRowsAheadEndAtARowWithoutALeaf) {
   (void)store.set(kChequeBooksKey, bookList("000101", "000102"));
   AppState state = start();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,28 @@ TEST(PaymentRows, RowsAsTheViewsDrawThem) {
   EXPECT_EQ(R"({"line":3,"fields":["Kamal","x","7"],"cheque":null,"defaulted":["date","crossing"],)"
             R"("refusals":["Line 3: the amount \"x\" is not a number."]})",
             paymentRowToJson(imported.rows[1]).dump());
+}
+
+TEST(PaymentRows, TheTotalIsWhatSavingWouldStore) {
+  const PaymentImport imported =
+      importOk("Payee,Amount\nA,\"25,000.00\"\nB,x\nC,2000.50\nD,0.10\n");
+  const struct {
+    std::set<std::size_t> leftOut;
+    std::size_t included;
+    std::string summary;
+  } cases[] = {
+      {{}, 3, "3 cheques · Rs. 27,000.60 · 1 refused"},
+      {{2}, 2, "2 cheques · Rs. 2,000.60 · 1 refused"},
+      {{3, 4}, 2, "2 cheques · Rs. 25,000.10 · 1 refused"},  // leaving out a refused row
+      {{2, 4, 5}, 0, "0 cheques · Rs. 0.00 · 1 refused"},
+  };
+  for (const auto& c : cases) {
+    const PaymentListTotal total = paymentListTotal(imported.rows, c.leftOut);
+    EXPECT_EQ(c.included, total.included) << c.summary;
+    EXPECT_EQ(c.summary, total.summary);
+  }
+  const PaymentImport clean = importOk("Payee,Amount\nA,1\n");
+  EXPECT_EQ("1 cheque · Rs. 1.00", paymentListTotal(clean.rows, {}).summary);
 }
 
 TEST(PaymentRows, TheWordsFollowTheNumberingStyle) {

@@ -283,6 +283,7 @@ class AppStateJs {
     }
     return jsonText(
         Json{{"leaves", std::move(leaves)},
+             {"contents", batchFileContents(ahead.leaves)},
              {"stopMessage", ahead.stopMessage ? Json(*ahead.stopMessage) : Json(nullptr)}});
   }
   // leavesJson: [{rowId, leafNumber}] of the pages printed, in page order.
@@ -311,8 +312,8 @@ class AppStateJs {
   // mapping, or null for the kept one (else the guess); editsJson:
   // [{line, fields}]; leftOutJson: [line] of rows the user leaves out. JSON
   // {error} when the file cannot be read, else {header, mapping,
-  // mappingProblem, keptMappingProblem, rows: [row], included, total}: the
-  // count and the formatted sum of the accepted rows not left out.
+  // mappingProblem, keptMappingProblem, rows: [row], included, total,
+  // summary}: what saving would store (paymentListTotal).
   std::string reviewPaymentList(std::string bytes, std::string mappingJson, std::string editsJson,
                                 std::string leftOutJson) const {
     std::vector<CsvRow> edits;
@@ -337,15 +338,8 @@ class AppStateJs {
       }
     }
     Json rows = Json::array();
-    std::size_t included = 0;
-    double total = 0;
-    for (const PaymentRow& row : imported.rows) {
-      rows.push_back(paymentRowToJson(row));
-      if (row.accepted() && !leftOut.contains(row.line)) {
-        ++included;
-        total += row.cheque->amount.value_or(0);
-      }
-    }
+    for (const PaymentRow& row : imported.rows) rows.push_back(paymentRowToJson(row));
+    const PaymentListTotal total = paymentListTotal(imported.rows, leftOut);
     const auto problem = [](const std::optional<std::string>& text) {
       return text ? Json(*text) : Json(nullptr);
     };
@@ -354,8 +348,9 @@ class AppStateJs {
                          {"mappingProblem", problem(review.value().mappingProblem)},
                          {"keptMappingProblem", problem(review.value().keptMappingProblem)},
                          {"rows", std::move(rows)},
-                         {"included", included},
-                         {"total", formatAmount(total)}});
+                         {"included", total.included},
+                         {"total", total.total},
+                         {"summary", total.summary}});
   }
   // Keeps the confirmed mapping for the next import; the reason it was not
   // kept, empty when it was.

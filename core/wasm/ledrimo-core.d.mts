@@ -91,7 +91,7 @@ export interface RawAppState {
   onRemoveBatch(batchId: string): string;
   onStartBatchRun(batchId: string): void;
   onBatchLeafPrinted(): void;
-  /** JSON {leaves: [{rowId, rowNumber, leafNumber, cheque}], stopMessage}: the run's rows ahead on their leaves. */
+  /** JSON {leaves: [{rowId, rowNumber, leafNumber, cheque}], contents, stopMessage}: the run's rows ahead on their leaves. */
   batchLeavesAhead(): string;
   /** leavesJson: [{rowId, leafNumber}] of a file's printed pages, in page order. */
   onBatchLeavesPrinted(leavesJson: string): void;
@@ -102,7 +102,7 @@ export interface RawAppState {
   /**
    * The payment list's bytes read for review. mappingJson: {payee, amount, date, crossing, chequeNumber}
    * columns, or null for the kept mapping; editsJson: [{line, fields}]; leftOutJson: [line]. JSON {error},
-   * or {header, mapping, mappingProblem, keptMappingProblem, rows, included, total}. The bytes may also be
+   * or {header, mapping, mappingProblem, keptMappingProblem, rows, included, total, summary}. The bytes may also be
    * handed over as a Uint8Array (embind copies them unchanged), so text that is not UTF-8 is refused.
    */
   reviewPaymentList(bytes: string, mappingJson: string, editsJson: string, leftOutJson: string): string;

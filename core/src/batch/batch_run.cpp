@@ -271,4 +271,18 @@ std::string_view batchRunStepText(BatchRunStep step) {
   return "ready";
 }
 
+std::string batchFileContents(std::span<const BatchLeaf> leaves) {
+  if (leaves.empty()) return chequesText(0);
+  const BatchLeaf& first = leaves.front();
+  const BatchLeaf& last = leaves.back();
+  const bool one = leaves.size() == 1;
+  std::string text = chequesText(leaves.size()) + " (";
+  text += one ? "row " + std::to_string(first.ordinal)
+              : "rows " + std::to_string(first.ordinal) + " to " + std::to_string(last.ordinal);
+  if (first.leaf && last.leaf) {
+    text += one ? " on leaf " + *first.leaf : " on leaves " + *first.leaf + " to " + *last.leaf;
+  }
+  return text + ")";
+}
+
 }  // namespace ledrimo

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ledrimo/batch/batch_run.hpp"
 #include "ledrimo/cheque/amount_input.hpp"
 #include "ledrimo/cheque/text_limits.hpp"
+#include "ledrimo/cheque/text_rules.hpp"
 #include "ledrimo/text/unicode.hpp"
 
 namespace ledrimo {
@@ -198,6 +200,25 @@ Result<PaymentImport> importPayments(std::string_view bytes, const PaymentRules&
   if (!rows) return Error{rows.error()};
   imported.rows = std::move(rows).value();
   return imported;
+}
+
+PaymentListTotal paymentListTotal(std::span<const PaymentRow> rows,
+                                  const std::set<std::size_t>& leftOut) {
+  PaymentListTotal result;
+  double sum = 0;
+  std::size_t refused = 0;
+  for (const PaymentRow& row : rows) {
+    if (!row.accepted()) {
+      ++refused;
+    } else if (!leftOut.contains(row.line)) {
+      ++result.included;
+      sum += row.cheque->amount.value_or(0);
+    }
+  }
+  result.total = formatAmount(sum);
+  result.summary = chequesText(result.included) + " · Rs. " + result.total;
+  if (refused > 0) result.summary += " · " + std::to_string(refused) + " refused";
+  return result;
 }
 
 }  // namespace ledrimo

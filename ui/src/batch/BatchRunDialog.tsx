@@ -282,24 +282,13 @@ interface OpenedFileProps {
 
 /** What the tab holds, and the question how many of its pages printed correctly. */
 function OpenedFile({ opened, countText, onCountText, onEnter }: OpenedFileProps) {
-  const { leaves, stopMessage } = opened;
+  const { leaves, contents, stopMessage } = opened;
   const input = useRef<HTMLInputElement>(null);
   useEffect(() => input.current?.select(), []);
-  const first = leaves[0]!;
-  const last = leaves[leaves.length - 1]!;
-  const pages = leaves.length === 1 ? '1 cheque' : `${leaves.length} cheques`;
-  const rows = leaves.length === 1 ? `row ${first.rowNumber}` : `rows ${first.rowNumber} to ${last.rowNumber}`;
-  const onLeaves =
-    first.leafNumber && last.leafNumber
-      ? leaves.length === 1
-        ? ` on leaf ${first.leafNumber}`
-        : ` on leaves ${first.leafNumber} to ${last.leafNumber}`
-      : '';
   return (
     <div class="batch-opened" data-testid="batch-opened">
       <p>
-        The PDF of {pages} ({rows}
-        {onLeaves}) opened in a new tab. Print it there with the leaves in that order, then enter how many
+        The PDF of {contents} opened in a new tab. Print it there with the leaves in that order, then enter how many
         pages printed correctly, counted from the first. Only those are recorded as printed; the others wait
         for the next file.
       </p>

@@ -101,7 +101,6 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
 
   const header = 'error' in review ? [] : review.header;
   const rows = 'error' in review ? [] : review.rows;
-  const refusedCount = rows.filter((row) => !row.cheque).length;
   const shown = rows.find((row) => row.line === selected && row.cheque) ?? rows.find((row) => row.cheque);
 
   const chooseColumn = (field: BatchField, value: string) => {
@@ -337,10 +336,7 @@ export function ImportPaymentsDialog(props: ImportPaymentsDialogProps) {
         </div>
         <footer class="dialog-footer">
           <span class="batch-total" data-testid="batch-total">
-            {'error' in review
-              ? ''
-              : `${review.included} ${review.included === 1 ? 'cheque' : 'cheques'} · Rs. ${review.total}` +
-                (refusedCount > 0 ? ` · ${refusedCount} refused` : '')}
+            {'error' in review ? '' : review.summary}
           </span>
           <div class="footer-group">
             <button type="button" class="button button-ghost" onClick={props.onClose}>

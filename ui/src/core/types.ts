@@ -338,6 +338,8 @@ export interface BatchLeaf {
  */
 export interface BatchLeavesAhead {
   leaves: BatchLeaf[];
+  /** What one file of these leaves holds: "30 cheques (rows 1 to 30 on leaves 000101 to 000130)". */
+  contents: string;
   /**
    * The refusal of the row that has no leaf, where the list stops; null when it runs to the end.
    */
@@ -400,6 +402,8 @@ export type PaymentReview =
       /** How many accepted rows are not left out, and their total ("25,000.00"). */
       included: number;
       total: string;
+      /** The line under the review: "3 cheques · Rs. 27,000.50 · 1 refused". */
+      summary: string;
     };
 
 /** What the review dialog asks the core to read the list with. */

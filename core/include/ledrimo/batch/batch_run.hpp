@@ -160,4 +160,9 @@ BatchLeavesAhead batchLeavesAhead(const BatchRun& run, RecordList records, BookL
                                   const ChequeTemplate& onTemplate,
                                   std::chrono::system_clock::time_point now);
 
+// What one file of these leaves holds, for the user to check against the
+// printer: "30 cheques (rows 1 to 30 on leaves 000101 to 000130)", "1 cheque
+// (row 4 on leaf 000104)"; only the rows when the leaves have no numbers.
+std::string batchFileContents(std::span<const BatchLeaf> leaves);
+
 }  // namespace ledrimo

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -105,5 +106,17 @@ struct PaymentImport {
 };
 Result<PaymentImport> importPayments(std::string_view bytes, const PaymentRules& rules,
                                      const std::optional<ColumnMapping>& mapping = std::nullopt);
+
+// What saving the reviewed list would store: the accepted rows not left out
+// (by line), how many, their total ("27,000.50"), and the line under the
+// review, "3 cheques · Rs. 27,000.50 · 1 refused" (the refused part only
+// when a row is refused).
+struct PaymentListTotal {
+  std::size_t included = 0;
+  std::string total;
+  std::string summary;
+};
+PaymentListTotal paymentListTotal(std::span<const PaymentRow> rows,
+                                  const std::set<std::size_t>& leftOut);
 
 }  // namespace ledrimo
