@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app_state_fixtures.hpp"
 #include "ledrimo/batch/batch_run.hpp"
 #include "ledrimo/state/app_state.hpp"
 
 namespace ledrimo {
 namespace {
+
+using testing_support::bookList;
 
 // 2026-03-05T06:30:00.000Z
 constexpr int64_t kNowMs = 1772692200000;
@@ -34,16 +37,6 @@ class CountingStore final : public KeyValueStore {
   MemoryStore inner;
   int registerWrites = 0;
 };
-
-std::string bookList(std::string first, std::string last) {
-  return Json::array({Json{{"id", "book-1"},
-                           {"templateId", kTemplate},
-                           {"firstLeaf", first},
-                           {"lastLeaf", last},
-                           {"startedOn", "2026-03-01"},
-                           {"closed", false}}})
-      .dump();
-}
 
 // Rows to Supplier 1, Supplier 2, … of 1001, 1002, … rupees, without numbers.
 std::vector<BatchRow> batchRows(int count) {

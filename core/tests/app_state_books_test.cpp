@@ -11,6 +11,7 @@
 namespace ledrimo {
 namespace {
 
+using testing_support::bookList;
 using testing_support::typeCheque;
 
 // 2026-03-05T06:30:00.000Z
@@ -53,16 +54,6 @@ std::string printedRecords(int first, int count) {
                         {"printedAt", "2026-03-01T08:00:00.000Z"}});
   }
   return list.dump();
-}
-
-std::string bookList(std::string first, std::string last) {
-  return Json::array({Json{{"id", "book-1"},
-                           {"templateId", kTemplate},
-                           {"firstLeaf", first},
-                           {"lastLeaf", last},
-                           {"startedOn", "2026-03-01"},
-                           {"closed", false}}})
-      .dump();
 }
 
 class AppStateBooksTest : public testing::Test {
