@@ -277,7 +277,7 @@ class AppStateJs {
     Json leaves = Json::array();
     for (const BatchLeaf& leaf : ahead.leaves) {
       leaves.push_back(Json{{"rowId", leaf.rowId},
-                            {"rowNumber", leaf.ordinal},
+                            {"rowName", batchRowName(leaf.ordinal, leaf.cheque.payee)},
                             {"leafNumber", leaf.leaf ? Json(*leaf.leaf) : Json(nullptr)},
                             {"cheque", chequeDataToJson(leaf.cheque)}});
     }

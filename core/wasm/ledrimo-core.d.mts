@@ -91,7 +91,7 @@ export interface RawAppState {
   onRemoveBatch(batchId: string): string;
   onStartBatchRun(batchId: string): void;
   onBatchLeafPrinted(): void;
-  /** JSON {leaves: [{rowId, rowNumber, leafNumber, cheque}], contents, stopMessage}: the run's rows ahead on their leaves. */
+  /** JSON {leaves: [{rowId, rowName, leafNumber, cheque}], contents, stopMessage}: the run's rows ahead on their leaves. */
   batchLeavesAhead(): string;
   /** leavesJson: [{rowId, leafNumber}] of a file's printed pages, in page order. */
   onBatchLeavesPrinted(leavesJson: string): void;

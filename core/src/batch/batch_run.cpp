@@ -17,13 +17,13 @@ int64_t millisecondsOf(std::chrono::system_clock::time_point instant) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
 }
 
-std::string rowName(size_t number, std::string_view payee) {
-  std::string name = "Row " + std::to_string(number);
+}  // namespace
+
+std::string batchRowName(size_t ordinal, std::string_view payee) {
+  std::string name = "Row " + std::to_string(ordinal);
   if (!payee.empty()) name += " (to " + std::string(payee) + ")";
   return name;
 }
-
-}  // namespace
 
 std::string chequesText(size_t count) {
   return std::to_string(count) + (count == 1 ? " cheque" : " cheques");
@@ -52,7 +52,7 @@ std::optional<std::string> batchSaveRefusal(std::span<const BatchRow> rows,
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].leftOut) continue;
     const ChequeData& cheque = rows[i].cheque;
-    const std::string name = rowName(i + 1, cheque.payee);
+    const std::string name = batchRowName(i + 1, cheque.payee);
     if (!isRecordable(cheque)) return "Row " + std::to_string(i + 1) + " has no payee or amount.";
     const std::string_view number =
         cheque.chequeNumber ? trimWhitespace(*cheque.chequeNumber) : std::string_view();
@@ -174,7 +174,7 @@ Result<std::optional<std::string>> batchRowLeaf(const ChequeRecord& row, size_t 
                                                 std::span<const ChequeBook> books,
                                                 std::span<const ChequeRecord> records,
                                                 std::string_view templateId) {
-  const std::string name = rowName(ordinal, row.payee());
+  const std::string name = batchRowName(ordinal, row.payee());
   const std::optional<std::string_view> own = row.chequeNumber();
   const std::string_view number = trimWhitespace(own.value_or(""));
   // Once its own leaf was spoiled, the row goes on like one without a number.

@@ -40,6 +40,14 @@ describe('a batch through the WebAssembly core', () => {
     expect(state.snapshot().batches).toMatchObject([{ batchId, total: 2, waiting: 2, removable: true }]);
 
     state.onStartBatchRun(batchId);
+    expect(state.batchLeavesAhead()).toMatchObject({
+      leaves: [
+        { rowName: 'Row 1 (to Supplier 1)', leafNumber: '000101' },
+        { rowName: 'Row 2 (to Supplier 3)', leafNumber: '000102' },
+      ],
+      contents: '2 cheques (rows 1 to 2 on leaves 000101 to 000102)',
+      stopMessage: null,
+    });
     expect(state.snapshot().batchRun).toMatchObject({
       step: 'ready',
       prompt: 'Insert leaf 1 of 2',
@@ -81,6 +89,7 @@ describe('a payment list reviewed through the WebAssembly core', () => {
       [4, null, 1],
     ]);
     expect([review.included, review.total]).toEqual([1, '25,000.00']);
+    expect(review.summary).toBe('1 cheque · Rs. 25,000.00 · 1 refused');
 
     const mended = state.reviewPaymentList(encode(list), {
       mapping: review.mapping,

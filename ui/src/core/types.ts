@@ -327,7 +327,8 @@ export interface BatchRun {
 /** A page of the one file a plain browser prints a batch from. */
 export interface BatchLeaf {
   rowId: string;
-  rowNumber: number;
+  /** How messages name the row: "Row 7 (to Perera & Sons)". */
+  rowName: string;
   /** The leaf the row prints on; null without a cheque book. */
   leafNumber: string|null;
   cheque: ChequeData;

@@ -65,7 +65,7 @@ describe('preparing a file loads the fonts it prints with', () => {
 
 describe('a batch file', () => {
   const leavesOf = (payees: string[], data: ChequeData): BatchLeaf[] =>
-    payees.map((payee, i) => ({ rowId: `rec-${i}`, rowNumber: i + 3, leafNumber: null, cheque: { ...data, payee } }));
+    payees.map((payee, i) => ({ rowId: `rec-${i}`, rowName: `Row ${i + 3} (to ${payee})`, leafNumber: null, cheque: { ...data, payee } }));
 
   it('loads the fonts of every page and prints each row on its own page', async () => {
     const { data, ...inputs } = await inputsFor('', 'Standard');

@@ -134,7 +134,7 @@ export async function prepareBatchFile(
     const refused = result.pageNotices.findIndex((notice) => notice !== null);
     if (refused >= 0) {
       const leaf = leaves[refused]!;
-      const message = `Row ${leaf.rowNumber} (to ${leaf.cheque.payee}): ${result.pageNotices[refused]}`;
+      const message = `${leaf.rowName}: ${result.pageNotices[refused]}`;
       return { ok: false, status: { state: 'error', message } };
     }
     return { ok: true, file: result.document };

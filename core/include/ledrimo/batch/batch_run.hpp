@@ -95,6 +95,10 @@ Result<std::optional<std::string>> batchRowLeaf(const ChequeRecord& row, size_t 
                                                 std::span<const ChequeRecord> records,
                                                 std::string_view templateId);
 
+// How messages name a batch's row: "Row 7 (to Perera & Sons)", "Row 7"
+// without a payee.
+std::string batchRowName(size_t ordinal, std::string_view payee);
+
 // "1 cheque", "30 cheques".
 std::string chequesText(size_t count);
 
